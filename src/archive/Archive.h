@@ -1,0 +1,73 @@
+#pragma once
+// The resource archive "interface.dat": one file that holds every page,
+// picture, sound and structure file of a manual.
+//
+// Byte layout (little-endian):
+//   0   3  signature "BMA"
+//   3   4  reserved
+//   7   8  DirPos: offset of the directory (its low 32 bits, signed, are used)
+//   15  …  member data
+//   DirPos … end of file: directory entries, one after another:
+//       NameLen (1) · Name (NameLen bytes, Windows-1251, lower case)
+//       · Size (4, unsigned) · Offset (4, unsigned) · Scrambled (1; 1 = scrambled)
+// A scrambled member has every byte XOR kArchiveKey.
+//
+// One archive is open per process. Lookups of a name that is no member fall
+// back to loose files resolved against the archive's folder.
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The one-byte key of the format: every scrambled member's bytes are XORed
+// with it. A fixed constant so that archives from any packer interoperate.
+inline constexpr quint8 kArchiveKey = 0xA7;
+
+// One directory entry in memory.
+struct TData {
+    quint8 NameLen = 0;
+    QByteArray Name;  // raw bytes as stored (Windows-1251)
+    qint32 Offset = 0;
+    qint32 Size = 0;
+    quint8 Scrambled = 0;
+};
+
+// The state of the process's one archive.
+struct TDatPack {
+    qint64 DirPos = 0;
+    qint32 EntryCount = 0;
+    std::unique_ptr<QFile> ArchiveStream;
+    std::optional<QList<TData>> Entries;
+    QString ArchiveName;
+    QString ArchiveFolder;  // ends with a separator
+    // Name -> index of the last entry of that name; built once per opening.
+    QHash<QByteArray, int> Index;
+};
+
+// Read access to the state (for quirectl and tests).
+const TDatPack &DatPack();
+
+bool OpenArchive(const QString &name);
+void CloseArchive();
+
+// Index of the member for the name (lower-cased, "/" taken as "\"), or -1.
+int FindMember(const QString &name);
+
+// The member's bytes, unscrambled; bytes past the end of the file read as 0.
+// Empty for an index out of range.
+QByteArray ReadMember(int index);
+
+// The name relative to the folder (the folder's length cut off when the name
+// has a drive or is natively absolute and is at least as long as the folder).
+QString StripArchiveFolder(const QString &name, const QString &folder);
+
+// The bytes of a member, or else of the loose file; shows "Не найден файл"
+// and gives nothing when neither exists. Empty name: nothing, silently.
+QByteArray LoadPackData(const QString &name);
+
+// XORs every byte with the archive key (scrambling and unscrambling alike).
+QByteArray Unscramble(const QByteArray &bytes);

@@ -1,0 +1,181 @@
+#include "PathUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+QString &exeDirOverride() {
+    static QString folder;
+    return folder;
+}
+
+QString withTrailingSeparator(QString path) {
+    if (!path.isEmpty() && !IsPathSeparator(path.back())) path += QLatin1Char('/');
+    return path;
+}
+
+// Finds an entry of the folder whose name equals the given one without
+// regard to case; the exact name wins when it exists.
+QString matchInFolder(const QString &folder, const QString &name) {
+    const QString dirPath = folder.isEmpty() ? QStringLiteral(".") : folder;
+    if (QFileInfo::exists(dirPath + QLatin1Char('/') + name)) return name;
+    const QStringList entries = QDir(dirPath).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    return {};
+}
+
+}  // namespace
+
+bool IsPathSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+
+bool HasDrive(const QString &path) {
+    if (path.size() >= 2 && path[1] == QLatin1Char(':')) return true;
+#ifndef Q_OS_WIN
+    if (path.startsWith(QLatin1Char('/'))) return true;
+#endif
+    return false;
+}
+
+QString GetExeDir() {
+    if (!exeDirOverride().isEmpty()) return exeDirOverride();
+    QString dir;
+    if (QCoreApplication::instance())
+        dir = QCoreApplication::applicationDirPath();
+    else
+        dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    return withTrailingSeparator(dir);
+}
+
+void SetExeDirOverride(const QString &folder) {
+    exeDirOverride() = folder.isEmpty() ? QString() : withTrailingSeparator(folder);
+}
+
+QString GetTempDir() { return withTrailingSeparator(QDir::tempPath()); }
+
+QString GetWindowsDir() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dir.isEmpty()) dir = QDir::homePath();
+    dir += QStringLiteral("/quire");
+    QDir().mkpath(dir);
+    return withTrailingSeparator(dir);
+}
+
+QString AddBackslash(const QString &path) {
+    if (path.isEmpty() || IsPathSeparator(path.back())) return path;
+    return path + QLatin1Char('\\');
+}
+
+QString RemoveBackslash(const QString &path) {
+    if (!path.isEmpty() && IsPathSeparator(path.back())) return path.left(path.size() - 1);
+    return path;
+}
+
+QString MakeFullPath(const QString &path) {
+    if (path.isEmpty()) return path;
+    if (HasDrive(path)) return path;
+    QString rest = path;
+    if (rest.startsWith(QLatin1Char('\\'))) rest.remove(0, 1);
+    return GetExeDir() + rest;
+}
+
+QString ParentFolder(const QString &path) {
+    // The root keeps itself: "C:" / "C:\" / "/".
+    qsizetype cut = path.size() - 1;
+    while (cut >= 0 && !IsPathSeparator(path[cut]) && path[cut] != QLatin1Char(':')) --cut;
+    if (cut < 0) return path;
+    if (path[cut] == QLatin1Char(':')) return path.left(cut + 1);
+    // Keep the separator of a root ("C:\x" -> "C:\", "/x" -> "/").
+    if (cut == 0 || (cut >= 1 && path[cut - 1] == QLatin1Char(':'))) return path.left(cut + 1);
+    return path.left(cut);
+}
+
+QString ResolvePath(const QString &path, const QString &baseIn) {
+    QString base = baseIn.isEmpty() ? GetExeDir() : baseIn;
+    if (path.isEmpty() || (path.size() >= 2 && path[1] == QLatin1Char(':'))) return path;
+#ifndef Q_OS_WIN
+    if (path.startsWith(QLatin1Char('/'))) return path;
+#endif
+    base = AddBackslash(base);
+    QString rest = path;
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+
+    // Every "..\" followed by something counts one step up; only what follows
+    // the last one is kept. A trailing "..\" keeps the piece before it.
+    int steps = 0;
+    const QString up = QStringLiteral("..\\");
+    for (;;) {
+        const qsizetype at = rest.indexOf(up);
+        if (at < 0) break;
+        const QString remainder = rest.mid(at + up.size());
+        if (remainder.isEmpty()) {
+            rest = rest.left(at);
+            break;
+        }
+        ++steps;
+        rest = remainder;
+    }
+
+    if (steps > 0) {
+        QString folder = RemoveBackslash(base);
+        for (int i = 0; i < steps; ++i) folder = RemoveBackslash(ParentFolder(folder));
+        if (folder.isEmpty())  // climbed to the native root "/"
+            base = QStringLiteral("/");
+        else
+            base = AddBackslash(folder);
+    }
+    return base + rest;
+}
+
+QString GetTrueFileName(const QString &path) {
+    const QString native = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = native.section(QLatin1Char('/'), -1);
+    if (name.isEmpty()) return name;
+    const QString folder = native.left(native.size() - name.size());
+    const QString found = matchInFolder(folder.isEmpty() ? QString() : RemoveBackslash(folder).isEmpty() ? QStringLiteral("/") : RemoveBackslash(folder), name);
+    return found.isEmpty() ? name : found;
+}
+
+QString GetLongPath(const QString &path) {
+    return toNativePath(QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath());
+}
+
+QString MakeTempFile(const QString &folder, const QString &prefix) {
+    QTemporaryFile file(toNativePath(AddBackslash(folder)) + prefix + QStringLiteral("XXXXXX.tmp"));
+    file.setAutoRemove(false);
+    if (!file.open()) return {};
+    return file.fileName();
+}
+
+QString toNativePath(const QString &path) {
+    QString native = path;
+    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (native.isEmpty() || QFileInfo::exists(native)) return native;
+
+    // Walk the components, fixing the case of each one that exists only in
+    // another case. Stop fixing at the first one that cannot be found.
+    const bool absolute = native.startsWith(QLatin1Char('/'));
+    const QStringList parts = native.split(QLatin1Char('/'));
+    QString built = absolute ? QStringLiteral("/") : QString();
+    bool searching = true;
+    for (qsizetype i = absolute ? 1 : 0; i < parts.size(); ++i) {
+        const QString &part = parts[i];
+        QString piece = part;
+        if (searching && !part.isEmpty() && part != QLatin1String(".") && part != QLatin1String("..")) {
+            const QString folder = built.isEmpty() ? QString() : (built == QLatin1String("/") ? built : RemoveBackslash(built));
+            const QString found = matchInFolder(folder, part);
+            if (found.isEmpty())
+                searching = false;
+            else
+                piece = found;
+        }
+        built += piece;
+        if (i + 1 < parts.size()) built += QLatin1Char('/');
+    }
+    return built;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The one door through which the program talks to the reader: message boxes
+// and dialogs. The desktop shell installs an implementation that shows real
+// windows; quirectl's writes to standard error; the tests' records what was
+// said and answers from a script. Lower layers never touch widgets directly.
+
+#include <QString>
+
+class UiServices {
+public:
+    virtual ~UiServices();
+
+    // A plain message box with one OK button. Texts may hold "\r\n".
+    virtual void showMessage(const QString &text) = 0;
+
+    // The file-open dialog with a filter such as "*.avi"; empty when cancelled.
+    virtual QString openFileDialog(const QString &filter) = 0;
+};
+
+// The services in force. Until something is installed, messages go to
+// standard error and dialogs answer "cancelled".
+UiServices &uiServices();
+
+// Installs services (not owned; pass nullptr to restore the default).
+// Returns the previous ones so that a scope can put them back.
+UiServices *setUiServices(UiServices *services);
+
+// Writes messages to standard error in UTF-8, CR LF turned into a line break;
+// answers every dialog as cancelled.
+class StderrUiServices : public UiServices {
+public:
+    void showMessage(const QString &text) override;
+    QString openFileDialog(const QString &filter) override;
+};

@@ -1,0 +1,11 @@
+#include "RecordingUi.h"
+
+RecordingUi::RecordingUi() : m_previous(setUiServices(this)) {}
+RecordingUi::~RecordingUi() { setUiServices(m_previous); }
+
+void RecordingUi::showMessage(const QString &text) { messages << text; }
+
+QString RecordingUi::openFileDialog(const QString &filter) {
+    dialogFilters << filter;
+    return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// UI services for tests: records every message shown and answers file
+// dialogs from a queue. Installed for the lifetime of the object.
+
+#include "archive/UiServices.h"
+
+#include <QStringList>
+
+class RecordingUi : public UiServices {
+public:
+    RecordingUi();
+    ~RecordingUi() override;
+
+    void showMessage(const QString &text) override;
+    QString openFileDialog(const QString &filter) override;
+
+    QStringList messages;         // in the order shown
+    QStringList dialogFilters;    // filters the dialogs were opened with
+    QStringList dialogAnswers;    // taken from the front; empty = cancelled
+
+private:
+    UiServices *m_previous;
+};

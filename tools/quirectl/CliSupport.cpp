@@ -1,0 +1,31 @@
+#include "CliSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QJsonArray>
+
+#include <cstdio>
+
+void writeOutBytes(const QByteArray &bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void writeOut(const QString &text) { writeOutBytes(text.toUtf8()); }
+
+void writeErr(const QString &text) {
+    const QByteArray utf8 = (text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stderr);
+    std::fflush(stderr);
+}
+
+int failUsage(const CliCommand &command, const QString &problem) {
+    writeErr(QStringLiteral("quirectl %1: %2").arg(QString::fromLatin1(command.name), problem));
+    writeErr(QString::fromUtf8(command.usage));
+    return 2;
+}
+
+QString jsonString(const QString &text) {
+    // A one-element array is the shortest way to have Qt escape a string.
+    const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(doc.mid(1, doc.size() - 2));
+}
