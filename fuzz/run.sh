@@ -23,7 +23,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   [ -d "fuzz/seeds/$target" ] && cp -n fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
   echo "== $target ($seconds s)"
-  if ! build-fuzz/fuzz/"$target" -max_total_time="$seconds" -print_final_stats=1 \
+  if ! build-fuzz/"$target" -max_total_time="$seconds" -print_final_stats=1 \
        -artifact_prefix=fuzz/artifacts/"$target"- "$corpus" 2>&1 | tail -n 25; then
     status=1
   fi
