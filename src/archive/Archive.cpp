@@ -1,1 +1,227 @@
-// Filled in by its owner.
+#include "Archive.h"
+
+#include "Cp1251.h"
+#include "PathUtils.h"
+#include "UiServices.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+TDatPack g_pack;
+
+QString folderOf(const QString &name) {
+    qsizetype cut = name.size() - 1;
+    while (cut >= 0 && !IsPathSeparator(name[cut])) --cut;
+    return cut < 0 ? QString() : name.left(cut + 1);
+}
+
+bool isExistingFile(const QString &native) {
+    const QFileInfo info(native);
+    return info.exists() && !info.isDir();
+}
+
+std::optional<QByteArray> readWholeFile(const QString &native) {
+    QFile file(native);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+// Walks the directory bytes; false when an entry runs past their end.
+bool parseDirectory(const QByteArray &bytes, QList<TData> &entries) {
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype end = bytes.size();
+    qsizetype pos = 0;
+    // The smallest entry has 10 bytes; reserving for it avoids regrowth.
+    entries.reserve(end / 10 + 1);
+    do {
+        TData entry;
+        if (pos + 1 > end) return false;
+        entry.NameLen = data[pos++];
+        if (pos + entry.NameLen + 9 > end) return false;
+        entry.Name = QByteArray(bytes.constData() + pos, entry.NameLen);
+        pos += entry.NameLen;
+        entry.Size = static_cast<qint32>(qFromLittleEndian<quint32>(data + pos));
+        entry.Offset = static_cast<qint32>(qFromLittleEndian<quint32>(data + pos + 4));
+        entry.Scrambled = data[pos + 8];
+        pos += 9;
+        entries.append(std::move(entry));
+    } while (pos < end);
+    return true;
+}
+
+}  // namespace
+
+const TDatPack &DatPack() { return g_pack; }
+
+QByteArray Unscramble(const QByteArray &bytes) {
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    std::transform(bytes.cbegin(), bytes.cend(), out.begin(),
+                   [](char c) { return static_cast<char>(static_cast<quint8>(c) ^ kArchiveKey); });
+    return out;
+}
+
+ArchiveDirectory readArchiveDirectory(QIODevice &device) {
+    ArchiveDirectory result;
+    result.fileSize = device.size();
+    if (result.fileSize == 0) return result;
+    if (result.fileSize < kArchiveHeaderSize) {
+        result.status = ArchiveDirectory::Status::TooShort;
+        return result;
+    }
+    if (!device.seek(0)) {
+        result.status = ArchiveDirectory::Status::ReadError;
+        return result;
+    }
+    const QByteArray header = device.read(kArchiveHeaderSize);
+    if (header.size() != kArchiveHeaderSize) {
+        result.status = ArchiveDirectory::Status::ReadError;
+        return result;
+    }
+    if (!header.startsWith(kArchiveSignature)) {
+        result.status = ArchiveDirectory::Status::BadSignature;
+        return result;
+    }
+    result.dirPos = qFromLittleEndian<qint64>(header.constData() + 7);
+    // Only the low 32 bits count, taken as signed: the directory lies below 2 GiB.
+    const qint32 start = static_cast<qint32>(static_cast<quint32>(result.dirPos));
+    if (start < 0 || start >= result.fileSize) {
+        result.status = ArchiveDirectory::Status::BadDirPos;
+        return result;
+    }
+    if (!device.seek(start)) {
+        result.status = ArchiveDirectory::Status::ReadError;
+        return result;
+    }
+    // One read of the whole directory; parsing happens in memory.
+    const QByteArray directory = device.read(result.fileSize - start);
+    if (directory.size() != result.fileSize - start) {
+        result.status = ArchiveDirectory::Status::ReadError;
+        return result;
+    }
+    if (!parseDirectory(directory, result.entries)) {
+        result.entries.clear();
+        result.status = ArchiveDirectory::Status::Truncated;
+    }
+    return result;
+}
+
+QString describeArchiveStatus(ArchiveDirectory::Status status) {
+    switch (status) {
+    case ArchiveDirectory::Status::Ok: return QStringLiteral("ok");
+    case ArchiveDirectory::Status::TooShort: return QStringLiteral("the file is shorter than an archive header");
+    case ArchiveDirectory::Status::BadSignature: return QStringLiteral("wrong archive signature");
+    case ArchiveDirectory::Status::BadDirPos: return QStringLiteral("the directory position lies outside the file");
+    case ArchiveDirectory::Status::Truncated: return QStringLiteral("the directory is truncated");
+    case ArchiveDirectory::Status::ReadError: return QStringLiteral("the file cannot be read");
+    }
+    return {};
+}
+
+QByteArray readMemberBytes(QIODevice &device, const TData &entry) {
+    if (entry.Offset < 0 || entry.Size < 0) return {};
+    const qint64 fileSize = device.size();
+    // No member can be larger than the file that holds it.
+    const qint64 length = std::min<qint64>(entry.Size, fileSize);
+    QByteArray bytes(length, '\0');
+    const qint64 available = std::clamp<qint64>(fileSize - entry.Offset, 0, length);
+    if (available > 0 && device.seek(entry.Offset)) {
+        const qint64 got = device.read(bytes.data(), available);
+        // A short read leaves the rest zero, like the bytes past the end.
+        if (got > 0 && got < available) std::fill(bytes.begin() + got, bytes.begin() + available, '\0');
+        if (got < 0) bytes.fill('\0');
+    }
+    return entry.Scrambled == 1 ? Unscramble(bytes) : bytes;
+}
+
+bool OpenArchive(const QString &name) {
+    g_pack.ArchiveFolder = GetExeDir();
+    const QString native = toNativePath(name);
+    if (name.isEmpty() || !isExistingFile(native)) return false;
+
+    // Reopening starts afresh as well, so a second opening of the same name
+    // cannot pile a second copy of the directory onto the first.
+    CloseArchive();
+    g_pack.ArchiveName = name;
+    const QString folder = folderOf(name);
+    if (!folder.isEmpty()) g_pack.ArchiveFolder = folder;
+
+    auto file = std::make_unique<QFile>(native);
+    if (!file->open(QIODevice::ReadOnly)) {
+        CloseArchive();
+        return false;
+    }
+    ArchiveDirectory directory = readArchiveDirectory(*file);
+    if (directory.status == ArchiveDirectory::Status::BadSignature)
+        uiServices().showMessage(QStringLiteral("Неверная сигнатура архива"));
+    if (directory.status != ArchiveDirectory::Status::Ok) {
+        CloseArchive();
+        return false;
+    }
+
+    g_pack.DirPos = directory.dirPos;
+    g_pack.EntryCount = static_cast<qint32>(directory.entries.size());
+    g_pack.Index.reserve(directory.entries.size());
+    for (qsizetype i = 0; i < directory.entries.size(); ++i)
+        g_pack.Index.insert(directory.entries[i].Name, static_cast<int>(i));  // later entries win
+    g_pack.Entries = std::move(directory.entries);
+    g_pack.ArchiveStream = std::move(file);
+    return true;
+}
+
+void CloseArchive() {
+    g_pack.Entries.reset();
+    g_pack.Index.clear();
+    g_pack.ArchiveStream.reset();
+    g_pack.EntryCount = 0;
+    g_pack.DirPos = 0;
+    g_pack.ArchiveName.clear();
+}
+
+int FindMember(const QString &name) {
+    if (!g_pack.Entries) return -1;
+    QString key = name.toLower();
+    key.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const std::optional<QByteArray> bytes = Cp1251::encodeStrict(key);
+    if (!bytes) return -1;
+    return g_pack.Index.value(*bytes, -1);
+}
+
+QByteArray ReadMember(int index) {
+    if (!g_pack.Entries || !g_pack.ArchiveStream || index < 0 || index >= g_pack.Entries->size()) return {};
+    return readMemberBytes(*g_pack.ArchiveStream, g_pack.Entries->at(index));
+}
+
+QString StripArchiveFolder(const QString &name, const QString &folder) {
+    if (name.isEmpty() || folder.isEmpty() || !HasDrive(name) || name.size() < folder.size()) return name;
+    // Cut the folder only when the name really lies under it: a name elsewhere
+    // that merely has a drive must not lose characters and turn into the name
+    // of some unrelated member.
+    for (qsizetype i = 0; i < folder.size(); ++i) {
+        const QChar a = name[i], b = folder[i];
+        if (IsPathSeparator(a) && IsPathSeparator(b)) continue;
+        if (a.toLower() != b.toLower()) return name;
+    }
+    return name.mid(folder.size());
+}
+
+QByteArray LoadPackData(const QString &name) {
+    if (name.isEmpty()) return {};
+    const QString relative = StripArchiveFolder(name, g_pack.ArchiveFolder).toLower();
+    const QString loose = ResolvePath(relative, g_pack.ArchiveFolder);
+
+    const int index = FindMember(relative);
+    if (index >= 0) return ReadMember(index);
+
+    // The file of the name as asked wins over the one beside the archive.
+    QString chosen = toNativePath(name);
+    if (!isExistingFile(chosen)) chosen = toNativePath(loose);
+    if (isExistingFile(chosen)) {
+        if (std::optional<QByteArray> bytes = readWholeFile(chosen)) return *bytes;
+    }
+    uiServices().showMessage(QStringLiteral("Не найден файл \r\n") + name);
+    return {};
+}

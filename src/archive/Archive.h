@@ -14,6 +14,10 @@
 //
 // One archive is open per process. Lookups of a name that is no member fall
 // back to loose files resolved against the archive's folder.
+//
+// The directory is untrusted input: an entry that cannot be read whole fails
+// the opening; offsets and sizes that point past the end of the file are
+// tolerated when the member is read (see readMemberBytes).
 
 #include <QByteArray>
 #include <QFile>
@@ -23,9 +27,15 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
+
 // The one-byte key of the format: every scrambled member's bytes are XORed
 // with it. A fixed constant so that archives from any packer interoperate.
 inline constexpr quint8 kArchiveKey = 0xA7;
+
+// The signature and the size of the header that precedes member data.
+inline constexpr char kArchiveSignature[] = "BMA";
+inline constexpr int kArchiveHeaderSize = 15;
 
 // One directory entry in memory.
 struct TData {
@@ -61,8 +71,8 @@ int FindMember(const QString &name);
 // Empty for an index out of range.
 QByteArray ReadMember(int index);
 
-// The name relative to the folder (the folder's length cut off when the name
-// has a drive or is natively absolute and is at least as long as the folder).
+// The name relative to the folder: the folder cut off the front when the
+// name has a drive (or is natively absolute) and begins with that folder.
 QString StripArchiveFolder(const QString &name, const QString &folder);
 
 // The bytes of a member, or else of the loose file; shows "Не найден файл"
@@ -71,3 +81,27 @@ QByteArray LoadPackData(const QString &name);
 
 // XORs every byte with the archive key (scrambling and unscrambling alike).
 QByteArray Unscramble(const QByteArray &bytes);
+
+// ---- The archive file itself, without the process's state (quirectl, tests).
+
+// The outcome of reading an archive's header and directory.
+struct ArchiveDirectory {
+    enum class Status { Ok, TooShort, BadSignature, BadDirPos, Truncated, ReadError };
+    Status status = Status::Ok;
+    qint64 dirPos = 0;
+    qint64 fileSize = 0;
+    QList<TData> entries;  // in file order; empty unless Ok
+};
+
+// Reads the header and the whole directory (one read) from an open device.
+// A device of size 0 is an archive with no entries.
+ArchiveDirectory readArchiveDirectory(QIODevice &device);
+
+// A short English description of a failed status, for tools.
+QString describeArchiveStatus(ArchiveDirectory::Status status);
+
+// The entry's bytes from the device, unscrambled when Scrambled is 1. What
+// lies past the end of the device reads as 0; a negative offset or size gives
+// nothing. The result is never longer than the device, so a lying directory
+// cannot make a small file claim gigabytes of memory.
+QByteArray readMemberBytes(QIODevice &device, const TData &entry);

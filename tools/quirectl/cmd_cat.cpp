@@ -1,9 +1,55 @@
 #include "CliSupport.h"
 
-// Not built yet: its owner replaces this file.
-static int run(const QStringList &) {
-    writeErr(QStringLiteral("quirectl cat: not built yet"));
-    return 2;
+#include "archive/Archive.h"
+#include "archive/UiServices.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+int run(const QStringList &args);
+}  // namespace
+
+const CliCommand kCatCommand = {
+    "cat", "write the bytes the program reads for a name",
+    "Usage: quirectl cat ARCHIVE NAME\n"
+    "\n"
+    "Opens ARCHIVE as the program opens its archive, then writes to standard\n"
+    "output exactly the bytes the program reads for NAME: the member of that\n"
+    "name, or else the loose file beside the archive (or NAME itself when it\n"
+    "names an existing file). When there is neither, the program's message\n"
+    "goes to standard error and the exit status is 1.",
+    run};
+
+namespace {
+
+// Passes messages on to standard error and remembers that one was shown.
+class CountingUi : public StderrUiServices {
+public:
+    void showMessage(const QString &text) override {
+        ++shown;
+        StderrUiServices::showMessage(text);
+    }
+    int shown = 0;
+};
+
+int run(const QStringList &args) {
+    if (args.size() != 2) return failUsage(kCatCommand, QStringLiteral("ARCHIVE and NAME are required"));
+    const QString archive = QFileInfo(args[0]).absoluteFilePath();
+    if (!QFileInfo(archive).isFile())
+        writeErr(QStringLiteral("quirectl cat: no archive '%1'; names are looked up as loose files").arg(args[0]));
+    OpenArchive(archive);
+
+    CountingUi ui;
+    UiServices *previous = setUiServices(&ui);
+    const QByteArray bytes = LoadPackData(args[1]);
+    setUiServices(previous);
+    CloseArchive();
+
+    writeOutBytes(bytes);
+    std::fflush(stdout);
+    return ui.shown > 0 ? 1 : 0;
 }
 
-const CliCommand kCatCommand = {"cat", "write the bytes the program reads for a name", "Usage: quirectl cat ARCHIVE NAME", run};
+}  // namespace

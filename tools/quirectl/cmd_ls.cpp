@@ -1,9 +1,46 @@
 #include "CliSupport.h"
 
-// Not built yet: its owner replaces this file.
-static int run(const QStringList &) {
-    writeErr(QStringLiteral("quirectl ls: not built yet"));
-    return 2;
+#include "archive/Archive.h"
+#include "archive/Cp1251.h"
+
+#include <QFile>
+
+namespace {
+int run(const QStringList &args);
+}  // namespace
+
+const CliCommand kLsCommand = {
+    "ls", "list the directory of an archive",
+    "Usage: quirectl ls ARCHIVE\n"
+    "\n"
+    "One line per directory entry, in file order: name, size, offset and the\n"
+    "scrambled byte (1 = scrambled), separated by tabs. Size and offset are\n"
+    "shown as stored, even when they point past the end of the file.",
+    run};
+
+namespace {
+
+int run(const QStringList &args) {
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) return failUsage(kLsCommand, QStringLiteral("one ARCHIVE is required"));
+    QFile archive(args.first());
+    if (!archive.open(QIODevice::ReadOnly)) {
+        writeErr(QStringLiteral("quirectl ls: cannot open '%1': %2").arg(args.first(), archive.errorString()));
+        return 1;
+    }
+    const ArchiveDirectory directory = readArchiveDirectory(archive);
+    if (directory.status != ArchiveDirectory::Status::Ok) {
+        writeErr(QStringLiteral("quirectl ls: '%1': %2").arg(args.first(), describeArchiveStatus(directory.status)));
+        return 1;
+    }
+    QString text;
+    for (const TData &entry : directory.entries)
+        text += QStringLiteral("%1\t%2\t%3\t%4\n")
+                    .arg(Cp1251::decode(entry.Name))
+                    .arg(static_cast<quint32>(entry.Size))
+                    .arg(static_cast<quint32>(entry.Offset))
+                    .arg(entry.Scrambled);
+    writeOut(text);
+    return 0;
 }
 
-const CliCommand kLsCommand = {"ls", "list the directory of an archive", "Usage: quirectl ls ARCHIVE", run};
+}  // namespace

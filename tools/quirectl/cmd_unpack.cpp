@@ -1,9 +1,96 @@
 #include "CliSupport.h"
 
-// Not built yet: its owner replaces this file.
-static int run(const QStringList &) {
-    writeErr(QStringLiteral("quirectl unpack: not built yet"));
-    return 2;
+#include "archive/Archive.h"
+#include "archive/Cp1251.h"
+#include "archive/PathUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+int run(const QStringList &args);
+}  // namespace
+
+const CliCommand kUnpackCommand = {
+    "unpack", "write every member of an archive into a folder",
+    "Usage: quirectl unpack ARCHIVE -o DIR\n"
+    "\n"
+    "Writes every member, unscrambled, to DIR under its name (\"\\\" becomes a\n"
+    "folder separator). When several entries share a name the later one is\n"
+    "written last, so the file holds what the program reads. A name that would\n"
+    "land outside DIR (absolute, with a drive, or climbing out with \"..\") is\n"
+    "refused and reported; the other members are still written. Exit status 1\n"
+    "when any member was refused or could not be written.",
+    run};
+
+namespace {
+
+// The member's path inside the output folder, or empty when it would leave it.
+QString safeRelativePath(const QByteArray &name) {
+    QString path = Cp1251::decode(name);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty() || path.contains(QChar(0)) || HasDrive(path)) return {};
+    path = QDir::cleanPath(path);
+    if (path == QLatin1String(".") || path == QLatin1String("..") || path.startsWith(QLatin1String("../"))) return {};
+    return path;
 }
 
-const CliCommand kUnpackCommand = {"unpack", "write every member of an archive into a folder", "Usage: quirectl unpack ARCHIVE -o DIR", run};
+int run(const QStringList &args) {
+    QString archivePath, output;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("-o")) {
+            if (i + 1 >= args.size()) return failUsage(kUnpackCommand, QStringLiteral("-o needs a value"));
+            output = args[++i];
+        } else if (args[i].startsWith(QLatin1Char('-'))) {
+            return failUsage(kUnpackCommand, QStringLiteral("unknown option '%1'").arg(args[i]));
+        } else if (archivePath.isEmpty()) {
+            archivePath = args[i];
+        } else {
+            return failUsage(kUnpackCommand, QStringLiteral("unexpected argument '%1'").arg(args[i]));
+        }
+    }
+    if (archivePath.isEmpty() || output.isEmpty()) return failUsage(kUnpackCommand, QStringLiteral("ARCHIVE and -o DIR are required"));
+
+    QFile archive(archivePath);
+    if (!archive.open(QIODevice::ReadOnly)) {
+        writeErr(QStringLiteral("quirectl unpack: cannot open '%1': %2").arg(archivePath, archive.errorString()));
+        return 1;
+    }
+    const ArchiveDirectory directory = readArchiveDirectory(archive);
+    if (directory.status != ArchiveDirectory::Status::Ok) {
+        writeErr(QStringLiteral("quirectl unpack: '%1': %2").arg(archivePath, describeArchiveStatus(directory.status)));
+        return 1;
+    }
+
+    const QDir root(output);
+    if (!root.mkpath(QStringLiteral("."))) {
+        writeErr(QStringLiteral("quirectl unpack: cannot create '%1'").arg(output));
+        return 1;
+    }
+    int status = 0;
+    for (const TData &entry : directory.entries) {
+        const QString shown = Cp1251::decode(entry.Name);
+        const QString relative = safeRelativePath(entry.Name);
+        if (relative.isEmpty()) {
+            writeErr(QStringLiteral("quirectl unpack: refused '%1': the name leads outside the folder").arg(shown));
+            status = 1;
+            continue;
+        }
+        const QString target = root.filePath(relative);
+        QFile file(target);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !file.open(QIODevice::WriteOnly)) {
+            writeErr(QStringLiteral("quirectl unpack: cannot write '%1': %2").arg(target, file.errorString()));
+            status = 1;
+            continue;
+        }
+        const QByteArray bytes = readMemberBytes(archive, entry);
+        if (file.write(bytes) != bytes.size()) {
+            writeErr(QStringLiteral("quirectl unpack: cannot write '%1': %2").arg(target, file.errorString()));
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace
