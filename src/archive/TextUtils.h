@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // head := text before the first separator; text := what follows it.
@@ -16,16 +17,25 @@ void SplitFirst(QString &text, const QString &separator, QString &head);
 // taken whole and text becomes empty.
 void CutChars(int count, QString &text, QString &head);
 QString TextAfter(const QString &text, const QString &separator);
+// CR and LF removed, every run of spaces reduced to one space (tabs kept).
 QString CollapseSpaces(const QString &text);
+// A caption of at most maximum characters: a longer text is cut at its last
+// space that leaves room for "..." and ended with "...", or, without such a
+// space, cut to maximum-1 characters. A maximum of 0 (or less) means no limit.
 QString ShortenText(const QString &text, int maximum);
 
 // The index of the first item from start on that holds the text (or begins
-// with it), or -1. progress, when given, receives the count of items examined.
+// with it), without regard to case, or -1. An empty text is found nowhere.
+// progress, when given, receives the position reached after each item: the
+// index after it, so a bar whose maximum is the list's size fills up.
 int FindInStrings(const QStringList &list, const QString &text, int start, bool prefixOnly,
                   const std::function<void(int)> &progress = {});
 
+// "1"/"true" and "0"/"false", any case, surrounding blanks and control
+// characters ignored; the default for anything else.
 bool TextToBool(const QString &text, bool defaultValue);
-QString BoolToText(bool value);
+QString BoolToText(bool value);  // "1" or "0"
+// RRGGBB -> BBGGRR (characters after the sixth dropped); shorter texts unchanged.
 QString SwapRGB(const QString &text);
 
 // The error a failed integer or colour conversion raises. Its message is the
@@ -38,10 +48,14 @@ private:
     QString m_message;
 };
 
-// '#RRGGBB', '$BBGGRR' or bare BBGGRR hexadecimal. Throws ConversionError.
+// '#RRGGBB', '$BBGGRR' or bare BBGGRR hexadecimal; the number holds red in
+// its low byte and blue in the third. Bits above the 24 colour bits are
+// ignored. Surrounding blanks are ignored. Throws ConversionError, naming
+// the text as written.
 QColor TextToColor(const QString &text);
-// Integer conversion as structure files need it ("12", "-3", "$1F").
-// Throws ConversionError.
+// A 32-bit integer: decimal with an optional sign, or hexadecimal after '$'
+// or '0x' (sign allowed before the prefix; up to 32 bits, so '$FFFFFFFF' is
+// -1). Surrounding spaces and tabs are ignored. Throws ConversionError.
 int TextToInt(const QString &text);
 
 bool IsEven(int n);
