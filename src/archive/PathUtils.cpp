@@ -84,72 +84,81 @@ QString MakeFullPath(const QString &path) {
     return GetExeDir() + rest;
 }
 
-QString ParentFolder(const QString &path) {
-    // The root keeps itself: "C:" / "C:\" / "/".
+QString ParentFolder(const QString &pathIn) {
+    // A trailing separator does not make another level ("C:\x\" is "C:\x"),
+    // except on a root, which is its own parent.
+    QString path = pathIn;
+    if (path.size() > 1 && IsPathSeparator(path.back()) && path[path.size() - 2] != QLatin1Char(':'))
+        path.chop(1);
     qsizetype cut = path.size() - 1;
     while (cut >= 0 && !IsPathSeparator(path[cut]) && path[cut] != QLatin1Char(':')) --cut;
-    if (cut < 0) return path;
+    if (cut < 0) return QString();  // a bare relative name: its parent is the current folder
     if (path[cut] == QLatin1Char(':')) return path.left(cut + 1);
     // Keep the separator of a root ("C:\x" -> "C:\", "/x" -> "/").
-    if (cut == 0 || (cut >= 1 && path[cut - 1] == QLatin1Char(':'))) return path.left(cut + 1);
+    if (cut == 0 || path[cut - 1] == QLatin1Char(':')) return path.left(cut + 1);
     return path.left(cut);
 }
 
 QString ResolvePath(const QString &path, const QString &baseIn) {
-    QString base = baseIn.isEmpty() ? GetExeDir() : baseIn;
-    if (path.isEmpty() || (path.size() >= 2 && path[1] == QLatin1Char(':'))) return path;
-#ifndef Q_OS_WIN
-    if (path.startsWith(QLatin1Char('/'))) return path;
-#endif
-    base = AddBackslash(base);
-    QString rest = path;
-    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString base = AddBackslash(baseIn.isEmpty() ? GetExeDir() : baseIn);
+    if (path.isEmpty() || HasDrive(path)) return path;
 
-    // Every "..\" followed by something counts one step up; only what follows
-    // the last one is kept. A trailing "..\" keeps the piece before it.
+    // "..\" steps climb: first over the path's own folders written before
+    // them ('a\..\b' is 'b'), then over the base's folders, stopping at the
+    // root. A leading "\" does not make a second separator at the seam.
+    const QStringList parts = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
+    QStringList kept;
     int steps = 0;
-    const QString up = QStringLiteral("..\\");
-    for (;;) {
-        const qsizetype at = rest.indexOf(up);
-        if (at < 0) break;
-        const QString remainder = rest.mid(at + up.size());
-        if (remainder.isEmpty()) {
-            rest = rest.left(at);
-            break;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts[i];
+        if (part == QLatin1String("..")) {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            else
+                ++steps;
+        } else if (!part.isEmpty() || (i + 1 == parts.size() && !kept.isEmpty())) {
+            kept.append(part);  // an empty last part keeps a trailing "\"
         }
-        ++steps;
-        rest = remainder;
     }
 
+    QString folder = base;
     if (steps > 0) {
-        QString folder = RemoveBackslash(base);
-        for (int i = 0; i < steps; ++i) folder = RemoveBackslash(ParentFolder(folder));
-        if (folder.isEmpty())  // climbed to the native root "/"
-            base = QStringLiteral("/");
-        else
-            base = AddBackslash(folder);
+        folder = RemoveBackslash(base);
+        if (folder.isEmpty()) folder = base;  // the base is a bare root ("/")
+        for (int i = 0; i < steps; ++i) folder = ParentFolder(folder);
+        folder = AddBackslash(folder);
     }
-    return base + rest;
+    return folder + kept.join(QLatin1Char('\\'));
 }
 
 QString GetTrueFileName(const QString &path) {
     const QString native = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString name = native.section(QLatin1Char('/'), -1);
+    const qsizetype slash = native.lastIndexOf(QLatin1Char('/'));
+    const QString name = native.mid(slash + 1);
     if (name.isEmpty()) return name;
-    const QString folder = native.left(native.size() - name.size());
-    const QString found = matchInFolder(folder.isEmpty() ? QString() : RemoveBackslash(folder).isEmpty() ? QStringLiteral("/") : RemoveBackslash(folder), name);
+    QString folder;
+    if (slash == 0)
+        folder = QStringLiteral("/");
+    else if (slash > 0)
+        folder = toNativePath(native.left(slash));
+    const QString found = matchInFolder(folder, name);
     return found.isEmpty() ? name : found;
 }
 
 QString GetLongPath(const QString &path) {
-    return toNativePath(QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath());
+    const QString native = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(native));
+    if (path.size() > 1 && IsPathSeparator(path.back()) && absolute != QLatin1String("/"))
+        absolute += QLatin1Char('/');  // keep a folder's trailing separator
+    return toNativePath(absolute);
 }
 
 QString MakeTempFile(const QString &folder, const QString &prefix) {
-    QTemporaryFile file(toNativePath(AddBackslash(folder)) + prefix + QStringLiteral("XXXXXX.tmp"));
+    const QString dir = folder.isEmpty() ? QDir::currentPath() : toNativePath(folder);
+    QTemporaryFile file(withTrailingSeparator(dir) + prefix + QStringLiteral("XXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open()) return {};
-    return file.fileName();
+    return QFileInfo(file.fileName()).absoluteFilePath();
 }
 
 QString toNativePath(const QString &path) {

@@ -23,11 +23,14 @@ QString GetWindowsDir();  // the user's data folder for Quire's own files, endin
 
 QString AddBackslash(const QString &path);
 QString RemoveBackslash(const QString &path);
+// A path without a drive (one leading "\" dropped) put under GetExeDir().
 QString MakeFullPath(const QString &path);
+// A relative path with "..\" steps resolved against the base folder (the
+// program's folder when empty); paths with a drive come back unchanged.
 QString ResolvePath(const QString &path, const QString &base);
 
-// The parent folder of a path without trailing separator; a root
-// ("C:", "C:\", "/") is its own parent.
+// The parent folder of a path (a trailing separator ignored); a root
+// ("C:", "C:\", "/") is its own parent, a bare relative name has the empty one.
 QString ParentFolder(const QString &path);
 
 // The last component of the path as the file system stores it (found
