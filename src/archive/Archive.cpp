@@ -126,15 +126,13 @@ QByteArray readMemberBytes(QIODevice &device, const TData &entry) {
     const qint64 fileSize = device.size();
     // No member can be larger than the file that holds it.
     const qint64 length = std::min<qint64>(entry.Size, fileSize);
-    QByteArray bytes(length, '\0');
     const qint64 available = std::clamp<qint64>(fileSize - entry.Offset, 0, length);
-    if (available > 0 && device.seek(entry.Offset)) {
-        const qint64 got = device.read(bytes.data(), available);
-        // A short read leaves the rest zero, like the bytes past the end.
-        if (got > 0 && got < available) std::fill(bytes.begin() + got, bytes.begin() + available, '\0');
-        if (got < 0) bytes.fill('\0');
-    }
-    return entry.Scrambled == 1 ? Unscramble(bytes) : bytes;
+    QByteArray bytes;
+    if (available > 0 && device.seek(entry.Offset)) bytes = device.read(available);
+    if (entry.Scrambled == 1) bytes = Unscramble(bytes);
+    // What the file does not hold reads as 0, scrambled or not.
+    bytes.append(length - bytes.size(), '\0');
+    return bytes;
 }
 
 bool OpenArchive(const QString &name) {
