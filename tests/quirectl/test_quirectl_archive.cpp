@@ -1,0 +1,155 @@
+// quirectl pack, unpack, ls and cat, run as the separate program authors use.
+
+#include "archive/ArchiveWriter.h"
+#include "archive/Cp1251.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+CliRun quirectl(const QStringList &args, const QString &workingFolder = {}) {
+    QProcess process;
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(QUIRECTL_PATH), args);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(QuirectlPack, PacksSortedLowerCasedMembersTheSameEveryTime) {
+    TempDir dir;
+    dir.write(QStringLiteral("src/index.htm"), "<p>index</p>");
+    dir.write(QStringLiteral("src/Pages/Intro.HTM"), "<p>intro</p>");
+    dir.write(QStringLiteral("src/Pages/deep/x.htm"), "deep");
+    dir.write(QStringLiteral("src/img/a.gif"), "GIF89a");
+    dir.write(QStringLiteral("src/глава.txt"), "chapter");
+    const QStringList pack = {QStringLiteral("pack"), dir.path() + QStringLiteral("src"), QStringLiteral("-o")};
+    // "/" form: '*' stays in one folder; "\" form: it crosses folders.
+    const QStringList globs = {QStringLiteral("--scramble"), QStringLiteral("pages/*"), QStringLiteral("--scramble"), QStringLiteral("*.GIF")};
+    ASSERT_EQ(quirectl(pack + QStringList{dir.path() + QStringLiteral("one.dat")} + globs).exitCode, 0);
+    ASSERT_EQ(quirectl(pack + QStringList{dir.path() + QStringLiteral("two.dat")} + globs).exitCode, 0);
+    EXPECT_EQ(dir.read(QStringLiteral("one.dat")), dir.read(QStringLiteral("two.dat")));
+
+    const CliRun ls = quirectl({QStringLiteral("ls"), dir.path() + QStringLiteral("one.dat")});
+    ASSERT_EQ(ls.exitCode, 0) << ls.err.toStdString();
+    // Sorted by the path as found on disk, so "Intro" comes before "deep".
+    EXPECT_EQ(ls.out.toStdString(),
+              QStringLiteral("pages\\intro.htm\t12\t15\t1\n"
+                             "pages\\deep\\x.htm\t4\t27\t0\n"
+                             "img\\a.gif\t6\t31\t1\n"
+                             "index.htm\t12\t37\t0\n"
+                             "глава.txt\t7\t49\t0\n").toStdString());
+
+    const CliRun cat = quirectl({QStringLiteral("cat"), dir.path() + QStringLiteral("one.dat"), QStringLiteral("PAGES\\INTRO.HTM")});
+    EXPECT_EQ(cat.exitCode, 0);
+    EXPECT_EQ(cat.out, "<p>intro</p>");
+}
+
+TEST(QuirectlPack, RefusesNamesTheArchiveCannotHoldAndKeepsTheOldArchive) {
+    struct RefusalCase {
+        const char *what;
+        QStringList files;
+        QStringList named;  // texts the error must contain
+    };
+    const QList<RefusalCase> cases = {
+        {"outside Windows-1251", {QStringLiteral("ok.txt"), QStringLiteral("日本.txt")}, {QStringLiteral("日本.txt")}},
+        {"same name but for case", {QStringLiteral("Read.me"), QStringLiteral("read.ME")}, {QStringLiteral("Read.me"), QStringLiteral("read.ME")}},
+        {"longer than 255 bytes", {QStringLiteral("a/") + QString(130, QLatin1Char('n')) + QStringLiteral("/") + QString(130, QLatin1Char('m'))}, {QString(130, QLatin1Char('m'))}},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const QString &file : c.files) dir.write(QStringLiteral("src/") + file, "x");
+        const QString archive = dir.write(QStringLiteral("old.dat"), "previous archive");
+        const CliRun run = quirectl({QStringLiteral("pack"), dir.path() + QStringLiteral("src"), QStringLiteral("-o"), archive});
+        EXPECT_NE(run.exitCode, 0);
+        for (const QString &text : c.named) EXPECT_TRUE(run.err.contains(text)) << run.err.toStdString();
+        EXPECT_EQ(dir.read(QStringLiteral("old.dat")), "previous archive");
+    }
+}
+
+TEST(QuirectlUnpack, WritesSafeMembersAndRefusesNamesLeavingTheFolder) {
+    TempDir dir;
+    const QString archive = dir.write(QStringLiteral("a.dat"), ArchiveWriter::build({
+        {"ok.txt", "ok"},
+        {"..\\..\\evil.txt", "evil"},
+        {"sub\\..\\..\\evil2.txt", "evil"},
+        {"/abs.txt", "evil"},
+        {"c:\\drive.txt", "evil"},
+        {"dir\\b.txt", "scrambled", 1},
+        {"dup.txt", "first"},
+        {"dup.txt", "second"},
+        {Cp1251::encode(QStringLiteral("глава.txt")), "chapter"},
+    }));
+    const CliRun run = quirectl({QStringLiteral("unpack"), archive, QStringLiteral("-o"), dir.path() + QStringLiteral("out/inner")});
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char *refused : {"..\\..\\evil.txt", "sub\\..\\..\\evil2.txt", "/abs.txt", "c:\\drive.txt"})
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(refused))) << refused;
+    EXPECT_EQ(dir.read(QStringLiteral("out/inner/ok.txt")), "ok");
+    EXPECT_EQ(dir.read(QStringLiteral("out/inner/dir/b.txt")), "scrambled");
+    EXPECT_EQ(dir.read(QStringLiteral("out/inner/dup.txt")), "second");
+    EXPECT_EQ(dir.read(QStringLiteral("out/inner/глава.txt")), "chapter");
+    for (const char *escaped : {"evil.txt", "out/evil.txt", "evil2.txt", "out/evil2.txt", "abs.txt"})
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QString::fromLatin1(escaped))) << escaped;
+}
+
+TEST(QuirectlLs, DamagedArchivesFailOnStandardError) {
+    const QByteArray entry = ArchiveWriter::entry("a", 1, 15, 0);
+    struct DamageCase {
+        const char *what;
+        QByteArray bytes;
+    };
+    for (const DamageCase &c : {DamageCase{"wrong signature", QByteArray("ZIP") + ArchiveWriter::header(16).mid(3) + "x" + entry},
+                                {"truncated directory", ArchiveWriter::header(16) + "x" + entry.chopped(2)},
+                                {"header cut short", ArchiveWriter::header(16).left(9)}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const CliRun run = quirectl({QStringLiteral("ls"), dir.write(QStringLiteral("bad.dat"), c.bytes)});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const CliRun missing = quirectl({QStringLiteral("ls"), QStringLiteral("/nonexistent/a.dat")});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("/nonexistent/a.dat")));
+}
+
+TEST(QuirectlCat, ReadsMembersThenLooseFilesAndReportsTheRest) {
+    TempDir dir;
+    const QString good = dir.write(QStringLiteral("good/interface.dat"), ArchiveWriter::build({{"m.txt", "member"}}));
+    dir.write(QStringLiteral("good/Loose.TXT"), "loose");
+    const QString bad = dir.write(QStringLiteral("bad/interface.dat"), QByteArray("XYZ") + ArchiveWriter::header(15).mid(3));
+    dir.write(QStringLiteral("bad/m.txt"), "loose after a bad archive");
+
+    struct CatCase {
+        QString archive, name;
+        int exitCode;
+        QByteArray out;
+        QString err;
+    };
+    const QList<CatCase> cases = {
+        {good, QStringLiteral("M.txt"), 0, "member", {}},
+        {good, QStringLiteral("loose.txt"), 0, "loose", {}},
+        {good, QStringLiteral("gone.txt"), 1, {}, QStringLiteral("Не найден файл \ngone.txt\n")},
+        {bad, QStringLiteral("m.txt"), 0, "loose after a bad archive", QStringLiteral("Неверная сигнатура архива\n")},
+    };
+    for (const CatCase &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const CliRun run = quirectl({QStringLiteral("cat"), c.archive, c.name}, dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+}  // namespace
