@@ -123,10 +123,11 @@ QString ResolvePath(const QString &path, const QString &baseIn) {
 
     QString folder = base;
     if (steps > 0) {
+        const QChar separator = base.back();  // a native base keeps its "/"
         folder = RemoveBackslash(base);
         if (folder.isEmpty()) folder = base;  // the base is a bare root ("/")
         for (int i = 0; i < steps; ++i) folder = ParentFolder(folder);
-        folder = AddBackslash(folder);
+        if (!folder.isEmpty() && !IsPathSeparator(folder.back())) folder += separator;
     }
     return folder + kept.join(QLatin1Char('\\'));
 }
