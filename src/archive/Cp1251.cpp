@@ -93,10 +93,14 @@ std::optional<QByteArray> encodeStrict(QStringView text) {
 }
 
 QByteArray encode(QStringView text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
+    QByteArray out;
+    out.reserve(text.size());
     const ReverseTable &table = reverse();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = static_cast<char>(table.byteFor(text[i].unicode()).value_or('?'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the first plane is two units but one '?'.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        out += static_cast<char>(table.byteFor(text[i].unicode()).value_or('?'));
+    }
     return out;
 }
 
