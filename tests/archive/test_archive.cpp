@@ -201,8 +201,9 @@ TEST_F(ArchiveTest, NamesResolveToMembersOrLooseFiles) {
         EXPECT_EQ(ui.messages, c.missing ? QStringList{kNotFound + c.name} : QStringList{});
     }
     EXPECT_EQ(FindMember(QStringLiteral("B.htm")), -1);
+    ui.messages.clear();
     EXPECT_TRUE(LoadPackData(QString()).isEmpty());
-    EXPECT_TRUE(ui.messages.size() <= 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(ArchiveTest, NameAsAskedInTheCurrentFolderWinsOverTheArchiveFolder) {
