@@ -11,4 +11,4 @@ build/quirectl ls "$archive"
 echo
 echo "== Text tokens of the start page (index.htm)"
 build/quirectl cat "$archive" index.htm > build/index.htm
-build/quirectl tokens build/index.htm
+build/quirectl tokens build/index.htm | grep "\"event\":\"text\""

@@ -53,7 +53,7 @@ TEST(Cp1251, KnownCharacters) {
 TEST(Cp1251, CharactersOutsideTheCodePage) {
     // C1 controls other than U+0098 have no byte even though they lie in
     // the range the upper half's table covers.
-    for (const QString text : {QString("中"), QString("a中b"), QString(QChar(0x0081)), QString("é"), QString("😀")}) {
+    for (const QString &text : {QString("中"), QString("a中b"), QString(QChar(0x0081)), QString("é"), QString("😀")}) {
         EXPECT_FALSE(Cp1251::encodeStrict(text).has_value()) << text.toStdString();
     }
     EXPECT_EQ(Cp1251::encode(QString("a中b")), QByteArray("a?b"));

@@ -88,7 +88,9 @@ TEST(ShortenText, CutsAtSpaceWithinTheLimit) {
     for (const Case &c : cases) {
         const QString out = ShortenText(c.in, c.maximum);
         EXPECT_EQ(out, c.out) << c.in.toStdString() << " / " << c.maximum;
-        if (c.maximum > 0) EXPECT_LE(out.size(), c.maximum) << c.in.toStdString();
+        if (c.maximum > 0) {
+            EXPECT_LE(out.size(), c.maximum) << c.in.toStdString();
+        }
     }
 }
 
