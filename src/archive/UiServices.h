@@ -13,6 +13,10 @@ public:
     // A plain message box with one OK button. Texts may hold "\r\n".
     virtual void showMessage(const QString &text) = 0;
 
+    // An error box (the interpreter's reports of structure-file problems).
+    // By default shown like any other message.
+    virtual void showError(const QString &text) { showMessage(text); }
+
     // The file-open dialog with a filter such as "*.avi"; empty when cancelled.
     virtual QString openFileDialog(const QString &filter) = 0;
 };

@@ -5,6 +5,11 @@ RecordingUi::~RecordingUi() { setUiServices(m_previous); }
 
 void RecordingUi::showMessage(const QString &text) { messages << text; }
 
+void RecordingUi::showError(const QString &text) {
+    messages << text;
+    errors << text;
+}
+
 QString RecordingUi::openFileDialog(const QString &filter) {
     dialogFilters << filter;
     return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();

@@ -12,9 +12,11 @@ public:
     ~RecordingUi() override;
 
     void showMessage(const QString &text) override;
+    void showError(const QString &text) override;  // recorded in messages and in errors
     QString openFileDialog(const QString &filter) override;
 
-    QStringList messages;         // in the order shown
+    QStringList messages;         // in the order shown, errors included
+    QStringList errors;           // the error boxes alone
     QStringList dialogFilters;    // filters the dialogs were opened with
     QStringList dialogAnswers;    // taken from the front; empty = cancelled
 

@@ -1,0 +1,23 @@
+#pragma once
+// The settings store: what the program keeps between runs (window positions,
+// favorites, the page editor) in one INI file in the user's configuration
+// folder. A key path such as "Software\Vendor\Manual" is a group; values are
+// strings. Tests and scripts may point the store at another file.
+
+#include <QString>
+#include <optional>
+
+namespace SettingsStore {
+
+// The file in use: $QUIRE_SETTINGS when set, else
+// <user configuration folder>/quire/quire.ini.
+QString fileName();
+void setFileName(const QString &file);  // empty restores the default
+
+void writeString(const QString &keyPath, const QString &name, const QString &value);
+std::optional<QString> readString(const QString &keyPath, const QString &name);
+bool valueExists(const QString &keyPath, const QString &name);
+void deleteValue(const QString &keyPath, const QString &name);
+void sync();
+
+}  // namespace SettingsStore

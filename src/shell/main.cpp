@@ -1,0 +1,2 @@
+// Filled in by its owner: the viewer's entry point.
+int main() { return 0; }
