@@ -105,6 +105,7 @@ public:
     void RestorePosition();
 
     // --- state --------------------------------------------------------------
+    QString FileName;              // the structure file as given to the constructor
     QString TempFile;              // the temporary copy of the structure file
     int PageIndex = 0;             // this interpreter's page in the form's page book
     bool SavePos = false;
