@@ -1,0 +1,461 @@
+#include "Automation.h"
+
+#include "AutomationUi.h"
+#include "StateDump.h"
+#include "structure/SkForm.h"
+#include "structure/SkStract.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// How a step's line is cut: `fixed` words separated by blanks, then, when
+// `freeText`, the rest of the line as one argument (it may hold blanks).
+struct StepShape {
+    const char *verb;
+    int fixed;
+    bool freeText;
+};
+
+constexpr StepShape kShapes[] = {
+    {"action", 1, true},     {"click", 2, false},  {"dblclick", 2, false}, {"key", 3, false},
+    {"type", 2, true},       {"answer", 0, true},  {"menu", 0, true},      {"wait", 1, false},
+    {"dump", 0, true},       {"screenshot", 1, true}, {"quit", 1, false},
+};
+
+const StepShape *shapeOf(const QString &verb) {
+    for (const StepShape &shape : kShapes)
+        if (verb == QLatin1String(shape.verb))
+            return &shape;
+    return nullptr;
+}
+
+std::optional<QKeyCombination> keyFromText(const QString &text) {
+    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+        return std::nullopt;
+    return sequence[0];
+}
+
+// Checks what can be checked before the viewer runs: counts and numbers.
+QString checkStep(const ScriptStep &step) {
+    const auto &args = step.args;
+    const QString &verb = step.verb;
+    if (verb == QLatin1String("key")) {
+        if (args.size() < 2)
+            return QStringLiteral("key needs a window and a key text");
+        if (!keyFromText(args.last()))
+            return QStringLiteral("'%1' is no key").arg(args.last());
+        return {};
+    }
+    if (verb == QLatin1String("quit")) {
+        bool ok = true;
+        if (!args.isEmpty())
+            args[0].toInt(&ok);
+        return ok ? QString() : QStringLiteral("quit takes a whole number");
+    }
+    if (verb == QLatin1String("wait")) {
+        bool ok = false;
+        if (args.size() == 1 && (args[0] == QLatin1String("idle") || args[0].toInt(&ok) >= 0) &&
+            (ok || args[0] == QLatin1String("idle")))
+            return {};
+        return QStringLiteral("wait takes 'idle' or a number of milliseconds");
+    }
+    const StepShape *shape = shapeOf(verb);
+    const int needed = shape->fixed + (shape->freeText ? 1 : 0);
+    if (args.size() != needed)
+        return QStringLiteral("%1 takes %2 argument(s)").arg(verb).arg(needed);
+    return {};
+}
+
+}  // namespace
+
+ScriptParse parseScript(const QString &text) {
+    ScriptParse parse;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        ScriptStep step;
+        step.line = i + 1;
+        QString rest = line;
+        const int verbEnd = rest.indexOf(blanks);
+        step.verb = (verbEnd < 0 ? rest : rest.left(verbEnd)).toLower();
+        rest = verbEnd < 0 ? QString() : rest.mid(verbEnd).trimmed();
+        const StepShape *shape = shapeOf(step.verb);
+        if (!shape) {
+            parse.error = QStringLiteral("unknown step '%1'").arg(step.verb);
+            parse.errorLine = step.line;
+            return parse;
+        }
+        for (int n = 0; n < shape->fixed && !rest.isEmpty(); ++n) {
+            const int end = rest.indexOf(blanks);
+            step.args.append(end < 0 ? rest : rest.left(end));
+            rest = end < 0 ? QString() : rest.mid(end).trimmed();
+        }
+        if (!rest.isEmpty()) {
+            if (!shape->freeText) {
+                parse.error = QStringLiteral("%1: unexpected '%2'").arg(step.verb, rest);
+                parse.errorLine = step.line;
+                return parse;
+            }
+            step.args.append(rest);
+        }
+        const QString error = checkStep(step);
+        if (!error.isEmpty()) {
+            parse.error = error;
+            parse.errorLine = step.line;
+            return parse;
+        }
+        parse.steps.append(step);
+    }
+    return parse;
+}
+
+namespace {
+
+struct Target {
+    TSkForm *form = nullptr;
+    TSkStract *stract = nullptr;
+};
+
+QString fileOf(const TSkStract *stract) {
+    if (!stract->FileName.isEmpty())
+        return stract->FileName;
+    return stract->Form ? stract->Form->StructFile : QString();
+}
+
+// The interpreter whose page the window shows.
+TSkStract *activeInterpreter(TSkForm *form) {
+    TSkStract *last = nullptr;
+    for (TSkStract *stract : TSkStract::allInterpreters()) {
+        if (stract->Form != form)
+            continue;
+        if (stract->PageIndex == form->currentPage())
+            return stract;
+        last = stract;
+    }
+    return last;
+}
+
+class ScriptRunner : public QObject {
+public:
+    ScriptRunner(TSkForm *mainWindow, const QString &file) : QObject(qApp), m_main(mainWindow), m_file(file) {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+        QFile script(file);
+        if (!script.open(QIODevice::ReadOnly)) {
+            m_loadError = QStringLiteral("cannot read the script: %1").arg(script.errorString());
+        } else {
+            const ScriptParse parse = parseScript(QString::fromUtf8(script.readAll()));
+            m_steps = parse.steps;
+            if (!parse.error.isEmpty()) {
+                m_loadError = parse.error;
+                m_loadErrorLine = parse.errorLine;
+            }
+        }
+        if (mainWindow && !mainWindow->isVisible())
+            mainWindow->installEventFilter(this);
+        else
+            m_timer.start(0);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_main && event->type() == QEvent::Show) {
+            m_main->removeEventFilter(this);
+            m_timer.start(0);
+        }
+        return false;
+    }
+
+private:
+    // What is open right now; a step that opens a modal window or a pop-up
+    // menu changes it.
+    struct Context {
+        QWidget *modal = nullptr;
+        QWidget *popup = nullptr;
+        QSet<QWidget *> windows;
+        bool operator==(const Context &) const = default;
+    };
+    static Context currentContext() {
+        Context context{QApplication::activeModalWidget(), QApplication::activePopupWidget(), {}};
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                context.windows.insert(window);
+        return context;
+    }
+
+    void tick() {
+        if (m_done)
+            return;
+        if (!m_loadError.isEmpty()) {
+            fail(m_loadErrorLine, m_loadError);
+            return;
+        }
+        if (m_idleRounds > 0) {
+            --m_idleRounds;
+            QCoreApplication::sendPostedEvents();
+            m_timer.start(0);
+            return;
+        }
+        // A step still running has let the event loop turn. Go on only when
+        // that loop belongs to a window or menu the step opened (the reader
+        // acts inside it); otherwise wait for the step to finish.
+        if (!m_running.isEmpty() && m_running.last() == currentContext()) {
+            m_timer.start(5);
+            return;
+        }
+        if (m_next >= m_steps.size()) {
+            finish(0);
+            return;
+        }
+        const ScriptStep step = m_steps[m_next++];
+        // Armed before the step runs: a step that opens a modal window returns
+        // only when it closes, and the script must go on inside it.
+        m_timer.start(0);
+        m_running.append(currentContext());
+        const QString error = run(step);
+        m_running.removeLast();
+        if (!error.isEmpty())
+            fail(step.line, error);
+    }
+
+    QString run(const ScriptStep &step) {
+        const QString &verb = step.verb;
+        const QStringList &args = step.args;
+        if (verb == QLatin1String("wait")) {
+            if (args[0] == QLatin1String("idle"))
+                m_idleRounds = 5;
+            else
+                m_timer.start(args[0].toInt());
+            return {};
+        }
+        if (verb == QLatin1String("answer")) {
+            if (args[0] == QLatin1String("cancel"))
+                m_ui.queueCancel();
+            else
+                m_ui.queueAnswer(args[0]);
+            return {};
+        }
+        if (verb == QLatin1String("dump"))
+            return writeStateDump(args[0]);
+        if (verb == QLatin1String("quit")) {
+            finish(args.isEmpty() ? 0 : args[0].toInt());
+            return {};
+        }
+        if (verb == QLatin1String("menu"))
+            return chooseMenuItem(args[0]);
+
+        QString error;
+        const std::optional<Target> target = findWindow(args[0], &error);
+        if (!target)
+            return error;
+        if (verb == QLatin1String("action")) {
+            if (!target->stract)
+                return QStringLiteral("window '%1' has no interpreter").arg(args[0]);
+            target->stract->RunActionText(args[1]);
+            return {};
+        }
+        if (verb == QLatin1String("screenshot")) {
+            if (!target->form->grab().save(args[1], "PNG"))
+                return QStringLiteral("cannot write %1").arg(args[1]);
+            return {};
+        }
+        if (verb == QLatin1String("key")) {
+            QWidget *receiver = nullptr;
+            if (args.size() == 3) {
+                receiver = findControl(*target, args[0], args[1], &error);
+                if (!receiver)
+                    return error;
+            } else {
+                receiver = target->form->focusWidget() ? target->form->focusWidget() : target->form;
+            }
+            sendKey(receiver, *keyFromText(args.last()));
+            return {};
+        }
+        QWidget *control = findControl(*target, args[0], args[1], &error);
+        if (!control)
+            return error;
+        if (!control->isVisible())
+            return QStringLiteral("control '%1' is not on screen").arg(args[1]);
+        if (verb == QLatin1String("click") || verb == QLatin1String("dblclick")) {
+            click(control, verb == QLatin1String("dblclick"));
+            return {};
+        }
+        // type
+        if (!qobject_cast<QLineEdit *>(control) && !qobject_cast<QTextEdit *>(control) &&
+            !qobject_cast<QPlainTextEdit *>(control))
+            return QStringLiteral("control '%1' is no edit box").arg(args[1]);
+        control->setFocus(Qt::OtherFocusReason);
+        for (const QChar ch : args[2])
+            sendKey(control, QKeyCombination(Qt::Key(ch.toUpper().unicode())), QString(ch));
+        return {};
+    }
+
+    std::optional<Target> findWindow(const QString &name, QString *error) {
+        if (name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) {
+            if (!m_main)
+                return *error = QStringLiteral("the main window is gone"), std::nullopt;
+            return Target{m_main, activeInterpreter(m_main)};
+        }
+        if (name.compare(QLatin1String("active"), Qt::CaseInsensitive) == 0) {
+            TSkForm *form = qobject_cast<TSkForm *>(QApplication::activeModalWidget());
+            if (!form)
+                form = qobject_cast<TSkForm *>(QApplication::activeWindow());
+            if (!form) {
+                const QList<TSkForm *> forms = TSkForm::allForms();
+                for (auto it = forms.rbegin(); it != forms.rend() && !form; ++it)
+                    if ((*it)->isVisible())
+                        form = *it;
+            }
+            if (!form)
+                return *error = QStringLiteral("no window is active"), std::nullopt;
+            return Target{form, activeInterpreter(form)};
+        }
+        // A structure file: the newest interpreter that read it, since a
+        // window opened again builds a new one.
+        const QList<TSkStract *> all = TSkStract::allInterpreters();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if ((*it)->Form && fileOf(*it).compare(name, Qt::CaseInsensitive) == 0)
+                return Target{(*it)->Form, *it};
+        *error = QStringLiteral("no window built from '%1'").arg(name);
+        return std::nullopt;
+    }
+
+    // The control of that name: in the target's interpreter first, then in
+    // the other interpreters of the same window.
+    QWidget *findControl(const Target &target, const QString &window, const QString &name, QString *error) {
+        QList<TSkStract *> order;
+        if (target.stract)
+            order.append(target.stract);
+        for (TSkStract *stract : TSkStract::allInterpreters())
+            if (stract->Form == target.form && stract != target.stract)
+                order.append(stract);
+        for (TSkStract *stract : order)
+            for (const QPointer<QObject> &object : stract->Objects)
+                if (object && object->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+                    if (auto *widget = qobject_cast<QWidget *>(object.data()))
+                        return widget;
+                    *error = QStringLiteral("'%1' in %2 is no control").arg(name, window);
+                    return nullptr;
+                }
+        *error = QStringLiteral("no control '%1' in %2").arg(name, window);
+        return nullptr;
+    }
+
+    static void click(QWidget *control, bool twice) {
+        const QPointF local = control->rect().center();
+        const QPointF global = control->mapToGlobal(local);
+        const QPointF scene = control->window()->mapFromGlobal(global);
+        auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, local, scene, global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(control, &event);
+        };
+        QPointer<QWidget> alive = control;
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        if (alive)
+            send(QEvent::MouseButtonRelease, Qt::NoButton);
+        if (twice && alive) {
+            send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+            if (alive)
+                send(QEvent::MouseButtonRelease, Qt::NoButton);
+        }
+    }
+
+    static void sendKey(QWidget *receiver, QKeyCombination key, const QString &text = {}) {
+        QString typed = text;
+        const Qt::KeyboardModifiers chordKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        if (typed.isEmpty() && key.key() < Qt::Key_Escape && !(key.keyboardModifiers() & chordKeys)) {
+            const QChar ch(int(key.key()));
+            typed = key.keyboardModifiers() & Qt::ShiftModifier ? QString(ch) : QString(ch.toLower());
+        }
+        QPointer<QWidget> alive = receiver;
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers(), typed);
+        QApplication::sendEvent(receiver, &press);
+        if (!alive)
+            return;
+        QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers(), typed);
+        QApplication::sendEvent(receiver, &release);
+    }
+
+    static QString withoutMnemonics(QString caption) {
+        caption.replace(QLatin1String("&&"), QLatin1String("\x01"));
+        caption.remove(QLatin1Char('&'));
+        caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return caption;
+    }
+
+    QString chooseMenuItem(const QString &caption) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return QStringLiteral("no pop-up menu is open");
+        QStringList captions;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString shown = withoutMnemonics(action->text());
+            captions.append(shown);
+            if (shown != caption)
+                continue;
+            if (!action->isEnabled())
+                return QStringLiteral("menu item '%1' is disabled").arg(caption);
+            // Chosen the way the keyboard chooses it, so the menu closes and
+            // reports the item exactly as it does for a reader.
+            menu->setActiveAction(action);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &press);
+            return {};
+        }
+        return QStringLiteral("the open menu has no item '%1' (items: %2)").arg(caption, captions.join(QLatin1String(", ")));
+    }
+
+    void fail(int line, const QString &message) {
+        const QByteArray text = QStringLiteral("%1:%2: %3\n").arg(m_file).arg(line).arg(message).toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+        finish(kScriptFailedExitCode);
+    }
+
+    // Every event loop, nested ones included, ends with this code; the
+    // program then closes the main window as it does at any end.
+    void finish(int code) {
+        m_done = true;
+        m_timer.stop();
+        std::fflush(stdout);
+        QCoreApplication::exit(code);
+    }
+
+    QPointer<TSkForm> m_main;
+    QString m_file;
+    QList<ScriptStep> m_steps;
+    QString m_loadError;
+    int m_loadErrorLine = 0;
+    int m_next = 0;
+    int m_idleRounds = 0;
+    bool m_done = false;
+    QList<Context> m_running;  // the context each running step started in, outermost first
+    QTimer m_timer;
+    AutomationUi m_ui;
+};
+
+}  // namespace
+
+void runScriptWhenReady(TSkForm *mainWindow, const QString &file) { new ScriptRunner(mainWindow, file); }

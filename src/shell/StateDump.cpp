@@ -1,0 +1,197 @@
+#include "StateDump.h"
+
+#include "DesktopUi.h"
+#include "SkinControl/Placeholder.h"
+#include "SkinControl/SkButtons.h"
+#include "SkinControl/SkLabel.h"
+#include "SkinControl/SkPanels.h"
+#include "SkinControl/Theme.h"
+#include "actions/SkPopMenu.h"
+#include "structure/SkForm.h"
+#include "structure/SkStract.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTextEdit>
+
+namespace {
+
+QJsonObject rectJson(const QRect &rect) {
+    return {{"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
+}
+
+QString shortcutText(int shortcut) {
+    return shortcut ? QKeySequence(shortcut).toString(QKeySequence::PortableText) : QString();
+}
+
+// The structure file an interpreter read. Interpreters built before the name
+// was kept fall back to the file their window was last described by.
+QString fileOf(const TSkStract *stract) {
+    if (!stract->FileName.isEmpty())
+        return stract->FileName;
+    return stract->Form ? stract->Form->StructFile : QString();
+}
+
+QJsonArray hotKeysJson(const TSkHotKey &hotKeys) {
+    QJsonArray keys;
+    for (const TSkHotKey::TData &entry : hotKeys.Entries)
+        keys.append(QJsonObject{{"page", entry.Page}, {"key", shortcutText(entry.ShortCut)}, {"action", entry.Action}});
+    return keys;
+}
+
+QJsonObject windowJson(TSkForm *form) {
+    QJsonArray files;
+    for (TSkStract *stract : TSkStract::allInterpreters())
+        if (stract->Form == form)
+            files.append(fileOf(stract));
+    return {
+        {"structFiles", files},
+        {"caption", form->windowTitle()},
+        {"geometry", rectJson(form->geometry())},
+        {"visible", form->isVisible()},
+        {"active", form->isActiveWindow()},
+        {"modal", QApplication::activeModalWidget() == form},
+        {"activePage", form->currentPage()},
+        {"pages", form->Pages ? form->Pages->count() : 0},
+        {"maximized", form->isFrameMaximized()},
+        {"hotKeys", hotKeysJson(form->HotKeys)},
+    };
+}
+
+// The nearest ancestor the interpreter built itself; empty for objects that
+// sit directly on the interpreter's page.
+QString parentName(const QObject *object, const QSet<const QObject *> &built) {
+    for (const QObject *up = object->parent(); up; up = up->parent())
+        if (built.contains(up))
+            return up->objectName();
+    return {};
+}
+
+QJsonArray menuItemsJson(const TSkPopMenu *menu) {
+    QJsonArray items;
+    for (const QPointer<TSkItem> &item : menu->ItemList) {
+        if (!item)
+            continue;
+        items.append(QJsonObject{
+            {"caption", item->text()},
+            {"action", item->Action},
+            {"link", item->Link},
+            {"checked", item->isChecked()},
+            {"shortcut", item->shortcut().toString(QKeySequence::PortableText)},
+        });
+    }
+    return items;
+}
+
+// The text a reader sees on the control, under the key a test expects:
+// "caption" for buttons and labels, "text" for edit boxes.
+void addText(QJsonObject &json, const QObject *object) {
+    if (auto *button = qobject_cast<const QAbstractButton *>(object))
+        json["caption"] = button->text();
+    else if (auto *label = qobject_cast<const QLabel *>(object))
+        json["caption"] = label->text();
+    else if (auto *edit = qobject_cast<const QLineEdit *>(object))
+        json["text"] = edit->text();
+    else if (auto *edit = qobject_cast<const QTextEdit *>(object))
+        json["text"] = edit->toPlainText();
+    else if (auto *edit = qobject_cast<const QPlainTextEdit *>(object))
+        json["text"] = edit->toPlainText();
+}
+
+void addTypeDetails(QJsonObject &json, const QObject *object) {
+    if (auto *button = qobject_cast<const TSkSpeedButton *>(object)) {
+        json["down"] = button->Down();
+        json["stickyDown"] = button->StickyDown;
+        json["group"] = button->GroupIndex;
+    } else if (auto *panel = qobject_cast<const TSkPanel *>(object)) {
+        json["centerHorz"] = panel->CenterHorz;
+        json["centerVert"] = panel->CenterVert;
+    } else if (auto *panel = qobject_cast<const TParentPanel *>(object)) {
+        json["widthPercent"] = panel->WidthPercent;
+        json["heightPercent"] = panel->HeightPercent;
+        json["centerHorz"] = panel->CenterHorz;
+        json["centerVert"] = panel->CenterVert;
+    } else if (auto *menu = qobject_cast<const TSkPopMenu *>(object)) {
+        json["items"] = menuItemsJson(menu);
+    } else if (qobject_cast<const TSkPlaceholder *>(object)) {
+        json["notBuiltYet"] = true;
+    }
+}
+
+QJsonObject objectJson(const QObject *object, const QSet<const QObject *> &built) {
+    QJsonObject json{
+        {"name", object->objectName()},
+        {"type", TSkStract::typeOf(object)},
+        {"class", QString::fromLatin1(object->metaObject()->className())},
+        {"parent", parentName(object, built)},
+    };
+    if (auto *widget = qobject_cast<const QWidget *>(object)) {
+        json["geometry"] = rectJson(widget->geometry());
+        // The control's own Visible flag: a control on a page not shown is
+        // still visible in this sense.
+        json["visible"] = !widget->isHidden();
+        json["enabled"] = widget->isEnabled();
+        json["themeObject"] = themeObject(widget);
+    }
+    addText(json, object);
+    addTypeDetails(json, object);
+    return json;
+}
+
+QJsonObject interpreterJson(TSkStract *stract, const QList<TSkForm *> &forms) {
+    QSet<const QObject *> built;
+    for (const QPointer<QObject> &object : stract->Objects)
+        if (object)
+            built.insert(object.data());
+    QJsonArray objects;
+    for (const QPointer<QObject> &object : stract->Objects)
+        if (object)
+            objects.append(objectJson(object.data(), built));
+    return {
+        {"file", fileOf(stract)},
+        {"pageIndex", stract->PageIndex},
+        {"form", int(forms.indexOf(stract->Form))},
+        {"objects", objects},
+    };
+}
+
+}  // namespace
+
+QJsonObject stateDump() {
+    const QList<TSkForm *> forms = TSkForm::allForms();
+    QJsonArray windows;
+    for (TSkForm *form : forms)
+        windows.append(windowJson(form));
+    QJsonArray interpreters;
+    for (TSkStract *stract : TSkStract::allInterpreters())
+        interpreters.append(interpreterJson(stract, forms));
+    QJsonArray messages;
+    for (const ShownMessage &message : shownMessages())
+        messages.append(QJsonObject{{"kind", message.kind}, {"text", message.text}});
+    return {
+        {"windows", windows},
+        {"interpreters", interpreters},
+        {"messages", messages},
+        {"currentTheme", ThemeEngine::currentTheme()},
+    };
+}
+
+QString writeStateDump(const QString &file) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    out.write(QJsonDocument(stateDump()).toJson(QJsonDocument::Indented));
+    if (!out.commit())
+        return QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    return {};
+}
