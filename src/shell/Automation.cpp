@@ -35,7 +35,7 @@ struct StepShape {
 constexpr StepShape kShapes[] = {
     {"action", 1, true},     {"click", 2, false},  {"dblclick", 2, false}, {"key", 3, false},
     {"type", 2, true},       {"answer", 0, true},  {"menu", 0, true},      {"wait", 1, false},
-    {"dump", 0, true},       {"screenshot", 1, true}, {"quit", 1, false},
+    {"dump", 0, true},       {"screenshot", 1, true}, {"quit", 1, false},   {"move", 5, false},
 };
 
 const StepShape *shapeOf(const QString &verb) {
@@ -61,6 +61,17 @@ QString checkStep(const ScriptStep &step) {
             return QStringLiteral("key needs a window and a key text");
         if (!keyFromText(args.last()))
             return QStringLiteral("'%1' is no key").arg(args.last());
+        return {};
+    }
+    if (verb == QLatin1String("move")) {
+        if (args.size() != 3 && args.size() != 5)
+            return QStringLiteral("move takes a window, x and y, and optionally width and height");
+        for (int i = 1; i < args.size(); ++i) {
+            bool ok = false;
+            args[i].toInt(&ok);
+            if (!ok)
+                return QStringLiteral("move: '%1' is no whole number").arg(args[i]);
+        }
         return {};
     }
     if (verb == QLatin1String("quit")) {
@@ -277,6 +288,15 @@ private:
         if (verb == QLatin1String("screenshot")) {
             if (!target->form->grab().save(args[1], "PNG"))
                 return QStringLiteral("cannot write %1").arg(args[1]);
+            return {};
+        }
+        if (verb == QLatin1String("move")) {
+            // Where a reader would drag (and size) the window.
+            QRect geometry = target->form->geometry();
+            geometry.moveTo(args[1].toInt(), args[2].toInt());
+            if (args.size() == 5)
+                geometry.setSize(QSize(args[3].toInt(), args[4].toInt()));
+            target->form->setGeometry(geometry);
             return {};
         }
         if (verb == QLatin1String("key")) {
