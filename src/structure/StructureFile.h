@@ -7,6 +7,7 @@
 // sections first; the loader builds from the parsed form.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,9 @@ private:
     struct Section {
         QString name;
         QList<Key> keys;  // first occurrence of each key only
+        QHash<QString, qsizetype> keyIndex;  // lower-cased key name -> keys
     };
     const Section *find(const QString &section) const;
     QList<Section> m_sections;  // a section written twice is merged into its first occurrence
+    QHash<QString, qsizetype> m_index;  // lower-cased section name -> m_sections
 };
