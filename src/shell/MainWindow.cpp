@@ -1,1 +1,155 @@
-// Filled in by its owner.
+#include "shell/MainWindow.h"
+
+#include "SkinControl/SkButtons.h"
+#include "SkinControl/SkLabel.h"
+#include "actions/SkCommand.h"
+#include "archive/Archive.h"
+#include "archive/PathUtils.h"
+#include "archive/TextUtils.h"
+#include "archive/UiServices.h"
+#include "shell/AboutWindow.h"
+#include "structure/SkStract.h"
+
+#include <QCloseEvent>
+
+TfrmMain::TfrmMain(const QString &archive, QWidget *owner) : TSkForm(owner) {
+    FormCreate(archive);
+}
+
+TfrmMain::~TfrmMain() {
+    // The interpreters build on this window: they go before the form does.
+    freeInterpreters();
+}
+
+void TfrmMain::FormCreate(const QString &archive) {
+    // Without an archive every file falls back to loose files, so the result
+    // of the opening is not looked at.
+    OpenArchive(archive.isEmpty() ? MakeFullPath(QStringLiteral("interface.dat")) : archive);
+
+    MainStract = new TSkStract(this, QStringLiteral("struct_main.txt"));
+    MainStract->LoadStructure();
+    MainStract->OnUnknownAction = [this](const RHelpAction &action) { MainAction(action); };
+
+    ShowStract = new TSkStract(this, QStringLiteral("struct_show.txt"));
+    ShowStract->LoadStructure();
+    ShowStract->OnUnknownAction = [this](const RHelpAction &action) { ShowAction(action); };
+
+    // A show page without this label is fine: look it up quietly.
+    ShowStract->ReportErrors = false;
+    if (TSkLabel *label = ShowStract->GetLabel(QStringLiteral("label_html"))) label->clear();
+    ShowStract->ReportErrors = true;
+
+    MainStract->Activate();
+    SearchResults.clear();
+}
+
+void TfrmMain::MainAction(const RHelpAction &action) {
+    const TSkCommand command(action.Text);
+    const QString word = command.Count() > 0 ? command.Commands.first().Word : QString();
+    if (word == QLatin1String("go_main")) {
+        // The rest of the text runs on the show page, once it is showing.
+        suspendFramePaint();
+        ShowStract->Activate();
+        ShowStract->RunActionText(TextAfter(action.Text, QStringLiteral("//")));
+        resumeFramePaint();
+    } else if (word == QLatin1String("about")) {
+        ShowAbout();
+    } else {
+        uiServices().showMessage(action.Text);
+    }
+}
+
+void TfrmMain::ShowAction(const RHelpAction &action) {
+    const TSkCommand command(action.Text);
+    const QString word = command.Count() > 0 ? command.Commands.first().Word : QString();
+    if (word == QLatin1String("visible_but_tree")) {
+        VisibleButTree();
+    } else if (word == QLatin1String("go_main_menu")) {
+        MainStract->Activate();
+    } else if (word == QLatin1String("about")) {
+        ShowAbout();
+    } else {
+        // "go_find" and "go_tesaurus" land here too until their windows exist.
+        uiServices().showMessage(action.Text);
+    }
+}
+
+void TfrmMain::VisibleButTree() {
+    QObject *treeObject = ShowStract->GetControl(QStringLiteral("tree"));
+    auto *tree = qobject_cast<QWidget *>(treeObject);
+    if (!tree) return;
+    TSkSpeedButton *open = ShowStract->GetSpButton(QStringLiteral("but_tree_open"));
+    TSkSpeedButton *hide = ShowStract->GetSpButton(QStringLiteral("but_tree_hide"));
+    // The control's own visibility flag, not whether it is on screen now: the
+    // show page may not be the page showing.
+    if (!tree->isHidden()) {
+        if (open) open->setVisible(TreeOpenShown);
+        if (hide) hide->setVisible(TreeHideShown);
+    } else {
+        if (open) TreeOpenShown = !open->isHidden();
+        if (hide) TreeHideShown = !hide->isHidden();
+        if (open) open->setVisible(false);
+        if (hide) hide->setVisible(false);
+    }
+}
+
+void TfrmMain::ShowAbout() {
+    // One About window at a time: a hot key while it is open does nothing.
+    if (AboutForm) return;
+    AboutForm = new TfrmAbout(this);
+    AboutStract = new TSkStract(AboutForm, QStringLiteral("struct_about.txt"));
+    AboutStract->LoadStructure();
+    AboutStract->Activate();
+    AboutForm->ShowModal();
+    delete AboutStract;
+    AboutStract = nullptr;
+    delete AboutForm;
+}
+
+std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
+    switch (request.Code) {
+    case 0: {
+        if (!ShowStract) return std::nullopt;
+        ShowStract->Activate();
+        // The page view arrives later; until "html_see" is a real view the
+        // page cannot be opened, and the sender still gets its answer.
+        ShowStract->ReportErrors = false;
+        QObject *view = ShowStract->GetControl(QStringLiteral("html_see"));
+        ShowStract->ReportErrors = true;
+        // What stands under that name is a placeholder until the page view
+        // exists, and a placeholder cannot open a page: nothing more to do.
+        // The sender is answered whether or not the page could be shown.
+        Q_UNUSED(view);
+        return kShowPageReply;
+    }
+    case 1:
+        // Printing a picture comes with the print preview; such requests get
+        // no reply either way.
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void TfrmMain::FormCloseQuery() {
+    if (m_closed) return;
+    m_closed = true;
+    CloseArchive();
+    askCompanionToClose(CompanionName);
+    freeInterpreters();
+}
+
+void TfrmMain::freeInterpreters() {
+    // Freeing an interpreter saves the window position and favorites it keeps.
+    delete MainStract;
+    MainStract = nullptr;
+    delete ShowStract;
+    ShowStract = nullptr;
+    SearchResults.clear();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event) {
+    FormCloseQuery();
+    TSkForm::closeEvent(event);
+    event->accept();
+}

@@ -1,2 +1,121 @@
-// Filled in by its owner: the viewer's entry point.
-int main() { return 0; }
+// The viewer's entry: one viewer per user, then the main window.
+//
+//   quire [--archive FILE] [--script FILE] [--screenshot FILE]
+//   quire --request CODE NAME     ask the running viewer (0 show a page, 1 print a picture)
+
+#include "archive/Cp1251.h"
+#include "shell/InstanceGuard.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void printLine(FILE *stream, const QString &text) {
+    const QByteArray utf8 = text.toUtf8() + '\n';
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
+}
+
+QStringList argumentsOf(int argc, char **argv) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+struct Options {
+    QString archive, script, screenshot;
+    bool request = false;
+    quint16 requestCode = 0;
+    QString requestName;
+};
+
+// Nothing when the command line is wrong (the problem has been printed).
+std::optional<Options> parseOptions(const QStringList &arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption archive(QStringLiteral("archive"), QStringLiteral("Open this archive instead of interface.dat beside the program."), QStringLiteral("FILE"));
+    const QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Run an automation script after start."), QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save the main window as PNG once built, then quit."), QStringLiteral("FILE"));
+    const QCommandLineOption request(QStringLiteral("request"), QStringLiteral("Send a request (0 show a page, 1 print a picture) with NAME to the running viewer."), QStringLiteral("CODE"));
+    parser.addOptions({archive, script, screenshot, request});
+    parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The file a --request names."));
+    if (!parser.parse(arguments)) {
+        printLine(stderr, parser.errorText());
+        return std::nullopt;
+    }
+    Options options;
+    options.archive = parser.value(archive);
+    options.script = parser.value(script);
+    options.screenshot = parser.value(screenshot);
+    if (parser.isSet(request)) {
+        bool ok = false;
+        const uint code = parser.value(request).toUInt(&ok);
+        if (!ok || code > 0xFFFF || parser.positionalArguments().size() != 1) {
+            printLine(stderr, QStringLiteral("--request needs a code from 0 to 65535 and one file name"));
+            return std::nullopt;
+        }
+        options.request = true;
+        options.requestCode = quint16(code);
+        options.requestName = parser.positionalArguments().first();
+    }
+    return options;
+}
+
+int runRequest(int argc, char **argv, const Options &options) {
+    QCoreApplication app(argc, argv);  // the socket needs the application object
+    const auto reply = sendRequest(options.requestCode, Cp1251::encode(options.requestName), 3000);
+    if (!reply) {
+        printLine(stderr, QStringLiteral("no reply from a running viewer"));
+        return 1;
+    }
+    printLine(stdout, QString::number(*reply));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const auto options = parseOptions(argumentsOf(argc, argv));
+    if (!options) return 2;
+    if (options->request) return runRequest(argc, argv, *options);
+
+    // Before anything else loads: a second viewer ends here, silently.
+    InstanceGuard guard;
+    if (guard.claim() == InstanceGuard::Claim::HeldByAnother) return 0;
+
+    QApplication app(argc, argv);
+    // The desktop message boxes and dialogs (installDesktopUi) and the script
+    // runner (runScriptWhenReady for --script) are wired in here once
+    // shell/DesktopUi.h and shell/Automation.h exist; until then messages go
+    // to standard error and --script is accepted but not run.
+
+    int result = 0;
+    {
+        TfrmMain mainWindow(options->archive);
+        guard.startServing([&mainWindow](const CopyDataRequest &request) {
+            return mainWindow.WMCopyData(request);
+        });
+        mainWindow.show();
+        if (!options->screenshot.isEmpty()) {
+            // Once the window has been laid out and painted, keep a picture and quit.
+            QTimer::singleShot(300, &mainWindow, [&] {
+                if (!mainWindow.grab().save(options->screenshot, "PNG")) {
+                    printLine(stderr, QStringLiteral("cannot write ") + options->screenshot);
+                    result = 1;
+                }
+                mainWindow.close();
+                app.quit();
+            });
+        }
+        const int loop = app.exec();
+        if (result == 0) result = loop;
+        guard.stopServing();
+    }
+    return result;
+}

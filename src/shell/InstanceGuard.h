@@ -1,0 +1,103 @@
+#pragma once
+// One viewer per user, and the channel through which other programs ask the
+// running viewer to show a page or print a picture.
+//
+// The guard is a local socket named "QRX-" + the user id. On Linux it lives
+// in the abstract namespace: the kernel refuses a second bind while the
+// holder is alive and forgets the name when it dies, so a crash leaves
+// nothing stale behind. The name is claimed before any Qt application
+// object exists (no event loop yet), and served once one does.
+//
+// On the wire a request is the block's length (4 bytes, little-endian,
+// unsigned) followed by the block itself:
+//   offset 0   2 bytes   request code, unsigned, little-endian
+//   offset 16  up to 274 the file name, single-byte Windows-1251 text that
+//                        ends at its first zero byte or after 274 bytes
+// The reply, when the request has one, is a 4-byte little-endian integer.
+// One request per connection; the viewer closes the connection after it.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Reply to a request to show a page (the first private message number
+// 1024 plus 666, kept so that existing companions recognise it).
+inline constexpr quint32 kShowPageReply = 1690;
+
+inline constexpr int kRequestNameOffset = 16;
+inline constexpr int kRequestNameMax = 274;
+inline constexpr int kRequestMinBlock = 18;
+
+struct CopyDataRequest {
+    quint16 Code = 0;  // 0 show a page, 1 print a picture
+    QString Name;      // the file name, decoded
+};
+
+// The request a block holds; nothing for a block shorter than 18 bytes.
+// Bytes beyond the block are never read, and the name never runs past 274 bytes.
+std::optional<CopyDataRequest> parseCopyData(const QByteArray &block);
+
+// A block as the companion sends it: code, zero padding, name, zero byte.
+QByteArray makeCopyDataBlock(quint16 code, const QByteArray &name);
+
+// "QRX-" + the user id: the guard's name for this user. $QUIRE_INSTANCE_SUFFIX,
+// when set, is appended to both names, so that test runs keep apart from
+// the reader's own viewer and companion.
+QString defaultGuardName();
+// "Zemblor-" + the user id: where the companion program listens.
+QString defaultCompanionName();
+
+class InstanceGuard : public QObject {
+    Q_OBJECT
+public:
+    enum class Claim {
+        Claimed,         // this process holds the name
+        HeldByAnother,   // a live viewer holds it: end silently
+        Failed,          // the name could not be taken for another reason
+    };
+    // The handler answers one request; the value, when there is one, is sent back.
+    using Handler = std::function<std::optional<quint32>(const CopyDataRequest &)>;
+
+    explicit InstanceGuard(const QString &name = defaultGuardName());
+    ~InstanceGuard() override;
+
+    QString name() const { return m_name; }
+
+    // Takes the name. Safe before the application object exists.
+    Claim claim();
+    bool isClaimed() const { return m_claimed; }
+
+    // Starts answering requests on the claimed name; needs the application
+    // object. False when nothing is claimed or serving cannot start.
+    bool startServing(Handler handler);
+    // Stops answering and frees the name; the application object must still exist.
+    void stopServing();
+
+private:
+    void acceptPending();
+    void readRequest(QLocalSocket *socket);
+
+    QString m_name;
+    bool m_claimed = false;
+    qintptr m_descriptor = -1;  // the claimed listening socket until served
+    QLocalServer *m_server = nullptr;
+    Handler m_handler;
+};
+
+// Sends one request to the viewer listening on the server name and waits up
+// to timeoutMs for the reply. Nothing when no viewer answers, none runs, or
+// the request has no reply. Blocking: call it from a thread other than the
+// one that serves the name.
+std::optional<quint32> sendRequest(const QString &serverName, quint16 code,
+                                   const QByteArray &name, int timeoutMs);
+// The same to this user's viewer.
+std::optional<quint32> sendRequest(quint16 code, const QByteArray &name, int timeoutMs);
+
+// Asks the companion program listening on the name to close: connects, sends
+// "close" and does not wait for it to act. Nothing when no companion listens.
+void askCompanionToClose(const QString &serverName = defaultCompanionName(), int timeoutMs = 200);

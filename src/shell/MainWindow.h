@@ -1,0 +1,57 @@
+#pragma once
+// TfrmMain: the viewer's main window. It opens the archive and carries two
+// interpreters, each on a page of its own: the main menu ("struct_main.txt")
+// and the page viewer ("struct_show.txt"). It answers the action words that
+// neither interpreter knows (switching pages, the About window), requests
+// from other programs, and on closing shuts the archive, asks the companion
+// program to close and frees its interpreters.
+
+#include "actions/HelpAction.h"
+#include "shell/InstanceGuard.h"
+#include "structure/SkForm.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+class TSkStract;
+class TfrmAbout;
+
+class TfrmMain : public TSkForm {
+    Q_OBJECT
+public:
+    // archive: the archive to open; empty for "interface.dat" beside the program.
+    explicit TfrmMain(const QString &archive = QString(), QWidget *owner = nullptr);
+    ~TfrmMain() override;
+
+    bool TreeOpenShown = false;  // "but_tree_open" visibility kept while the tree is hidden
+    bool TreeHideShown = false;  // the same for "but_tree_hide"
+    QPointer<TfrmAbout> AboutForm;
+    TSkStract *MainStract = nullptr;
+    TSkStract *ShowStract = nullptr;
+    TSkStract *AboutStract = nullptr;
+    QStringList SearchResults;  // "title=page" per hit
+
+    // Commands the interpreters hand over.
+    void MainAction(const RHelpAction &action);
+    void ShowAction(const RHelpAction &action);
+
+    // A request from another program; the value, when there is one, is the reply.
+    std::optional<quint32> WMCopyData(const CopyDataRequest &request);
+
+    // Closing: the archive, the companion, the interpreters. Runs once.
+    void FormCloseQuery();
+
+    // The companion asked to close on exit; tests point it elsewhere.
+    QString CompanionName = defaultCompanionName();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(const QString &archive);
+    void ShowAbout();
+    void VisibleButTree();
+    void freeInterpreters();
+    bool m_closed = false;
+};

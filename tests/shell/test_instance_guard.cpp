@@ -1,0 +1,85 @@
+#include "shell/InstanceGuard.h"
+#include "ShellTestSupport.h"
+
+#include "archive/Cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Claim = InstanceGuard::Claim;
+
+TEST(InstanceGuard, SecondClaimFailsWhileTheFirstLivesAndNothingStaleStaysAfterIt) {
+    const QString name = testSocketName(QStringLiteral("guard"));
+    for (const bool serving : {false, true}) {
+        SCOPED_TRACE(serving ? "first guard serving" : "first guard only claimed");
+        auto first = std::make_unique<InstanceGuard>(name);
+        ASSERT_EQ(first->claim(), Claim::Claimed);
+        if (serving) ASSERT_TRUE(first->startServing([](const CopyDataRequest &) { return std::nullopt; }));
+
+        InstanceGuard second(name);
+        EXPECT_EQ(second.claim(), Claim::HeldByAnother);
+        EXPECT_FALSE(second.isClaimed());
+        EXPECT_FALSE(second.startServing([](const CopyDataRequest &) { return std::nullopt; }));
+
+        first.reset();
+        InstanceGuard third(name);
+        EXPECT_EQ(third.claim(), Claim::Claimed);
+    }
+}
+
+TEST(InstanceGuard, ParsesTheRequestBlock) {
+    const QByteArray cyrillic = Cp1251::encode(u"страницы\\тормоза.htm");
+    struct Case {
+        const char *what;
+        QByteArray block;
+        bool isRequest;
+        quint16 code;
+        QString name;
+    };
+    const QByteArray header(16, '\0');
+    const Case cases[] = {
+        {"empty", {}, false, 0, {}},
+        {"17 bytes", QByteArray(17, 'x'), false, 0, {}},
+        {"18 bytes: a two-byte name", header + "ab", true, 0, QStringLiteral("ab")},
+        {"code is little-endian", QByteArray("\x34\x12", 2) + QByteArray(14, 'z') + "p.htm", true, 0x1234, QStringLiteral("p.htm")},
+        {"name ends at its zero byte", makeCopyDataBlock(1, "page.htm") + "junk", true, 1, QStringLiteral("page.htm")},
+        {"274 bytes without a zero taken whole", header + QByteArray(274, 'a'), true, 0, QString(274, QLatin1Char('a'))},
+        {"a longer name cut to 274", header + QByteArray(300, 'b'), true, 0, QString(274, QLatin1Char('b'))},
+        {"zero just past 274 bytes", header + QByteArray(274, 'c') + '\0', true, 0, QString(274, QLatin1Char('c'))},
+        {"Windows-1251 name decoded", makeCopyDataBlock(0, cyrillic), true, 0, QString::fromUtf8("страницы\\тормоза.htm")},
+        {"empty name: 17 bytes, no request", makeCopyDataBlock(0, ""), false, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto request = parseCopyData(c.block);
+        ASSERT_EQ(request.has_value(), c.isRequest);
+        if (!request) continue;
+        EXPECT_EQ(request->Code, c.code);
+        EXPECT_EQ(request->Name, c.name);
+    }
+}
+
+TEST(InstanceGuard, RequestsTravelTheSocketAndOnlyAnsweredOnesGetAReply) {
+    const QString name = testSocketName(QStringLiteral("channel"));
+    InstanceGuard guard(name);
+    ASSERT_EQ(guard.claim(), Claim::Claimed);
+    QList<CopyDataRequest> received;
+    ASSERT_TRUE(guard.startServing([&received](const CopyDataRequest &request) -> std::optional<quint32> {
+        received << request;
+        if (request.Code == 0) return kShowPageReply;
+        return std::nullopt;
+    }));
+
+    const QByteArray page = Cp1251::encode(u"разделы\\двигатель.htm");
+    EXPECT_EQ(whileServing([&] { return sendRequest(name, 0, page, 3000); }), std::optional<quint32>(1690));
+    EXPECT_EQ(whileServing([&] { return sendRequest(name, 1, "pic.bmp", 3000); }), std::nullopt);
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0].Code, 0);
+    EXPECT_EQ(received[0].Name, QString::fromUtf8("разделы\\двигатель.htm"));
+    EXPECT_EQ(received[1].Code, 1);
+    EXPECT_EQ(received[1].Name, QStringLiteral("pic.bmp"));
+
+    // Nobody on the name: no reply.
+    EXPECT_EQ(sendRequest(testSocketName(QStringLiteral("nobody")), 0, "x", 3000), std::nullopt);
+}
