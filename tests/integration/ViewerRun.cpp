@@ -1,0 +1,99 @@
+#include "ViewerRun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QThread>
+
+QString packFixture(const TempDir &dir, const QString &name) {
+    const QString archive = dir.path() + name + QStringLiteral(".dat");
+    QProcess pack;
+    pack.start(QStringLiteral(QUIRECTL_PATH),
+               {QStringLiteral("pack"), QStringLiteral(QUIRE_SOURCE_DIR "/tests/integration/fixtures/") + name,
+                QStringLiteral("-o"), archive});
+    pack.waitForFinished(30000);
+    if (pack.exitCode() != 0)
+        return {};
+    return archive;
+}
+
+QProcessEnvironment viewerEnvironment(const QString &settingsFile) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUIRE_SETTINGS"), settingsFile);
+    const QString runtime = QDir::tempPath() + QStringLiteral("/quire-test-runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    return env;
+}
+
+namespace {
+
+ViewerResult runOnce(const QString &archive, const QString &scriptFile, const QString &settingsFile, int timeoutMs) {
+    QProcess viewer;
+    viewer.setProcessEnvironment(viewerEnvironment(settingsFile));
+    viewer.start(QStringLiteral(QUIRE_PATH),
+                 {QStringLiteral("--archive"), archive, QStringLiteral("--script"), scriptFile});
+    ViewerResult result;
+    result.finished = viewer.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        viewer.kill();
+        viewer.waitForFinished(5000);
+    }
+    result.exitCode = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
+    result.stderrText = QString::fromUtf8(viewer.readAllStandardError());
+    return result;
+}
+
+}  // namespace
+
+ViewerResult runViewer(const TempDir &dir, const QString &archive, const QString &script,
+                       const QString &settingsFile, int timeoutMs) {
+    // Every script of these tests ends in a dump or a failure; a run that
+    // leaves this marker untouched never ran its script.
+    const QString marker = dir.path() + QStringLiteral("ran.marker");
+    const QString scriptFile = dir.write(QStringLiteral("script.txt"),
+                                         (QStringLiteral("dump ") + marker + QStringLiteral("\n") + script).toUtf8());
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QFile::remove(marker);
+        const ViewerResult result = runOnce(archive, scriptFile, settingsFile, timeoutMs);
+        const bool heldByAnother = result.finished && result.exitCode == 0 && !QFile::exists(marker);
+        if (!heldByAnother || waited.elapsed() > 30000)
+            return result;
+        QThread::msleep(200);
+    }
+}
+
+QJsonObject readDump(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(in.readAll()).object();
+}
+
+QJsonObject interpreterOf(const QJsonObject &dump, const QString &file) {
+    for (const QJsonValue &value : dump[QStringLiteral("interpreters")].toArray())
+        if (value[QStringLiteral("file")].toString().compare(file, Qt::CaseInsensitive) == 0)
+            return value.toObject();
+    return {};
+}
+
+QJsonObject objectOf(const QJsonObject &interpreter, const QString &name) {
+    for (const QJsonValue &value : interpreter[QStringLiteral("objects")].toArray())
+        if (value[QStringLiteral("name")].toString().compare(name, Qt::CaseInsensitive) == 0)
+            return value.toObject();
+    return {};
+}
+
+QStringList messageTexts(const QJsonObject &dump, const QString &kind) {
+    QStringList texts;
+    for (const QJsonValue &value : dump[QStringLiteral("messages")].toArray())
+        if (value[QStringLiteral("kind")].toString() == kind)
+            texts.append(value[QStringLiteral("text")].toString());
+    return texts;
+}
