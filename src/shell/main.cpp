@@ -4,6 +4,9 @@
 //   quire --request CODE NAME     ask the running viewer (0 show a page, 1 print a picture)
 
 #include "archive/Cp1251.h"
+#include "shell/Automation.h"
+#include "shell/AutomationUi.h"
+#include "shell/DesktopUi.h"
 #include "shell/InstanceGuard.h"
 #include "shell/MainWindow.h"
 
@@ -15,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -90,14 +94,17 @@ int main(int argc, char **argv) {
     if (guard.claim() == InstanceGuard::Claim::HeldByAnother) return 0;
 
     QApplication app(argc, argv);
-    // The desktop message boxes and dialogs (installDesktopUi) and the script
-    // runner (runScriptWhenReady for --script) are wired in here once
-    // shell/DesktopUi.h and shell/Automation.h exist; until then messages go
-    // to standard error and --script is accepted but not run.
+    installDesktopUi();
 
     int result = 0;
     {
+        // A scripted run must not stop at a message box while the window
+        // builds: messages of the loading are logged instead of shown.
+        std::optional<AutomationUi> loadingUi;
+        if (!options->script.isEmpty()) loadingUi.emplace();
         TfrmMain mainWindow(options->archive);
+        loadingUi.reset();
+        if (!options->script.isEmpty()) runScriptWhenReady(&mainWindow, options->script);
         guard.startServing([&mainWindow](const CopyDataRequest &request) {
             return mainWindow.WMCopyData(request);
         });
