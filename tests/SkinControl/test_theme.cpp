@@ -9,13 +9,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
 
-const QByteArray kPicture = QByteArray("\x89PNG\r\n\x1a\n-not-really-a-picture-", 28);
+// A real picture, so the style that draws with it has nothing to complain about.
+const QByteArray kPicture = [] {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}();
 
 const QByteArray kLightTheme =
     "QPushButton[themeObject=\"default\"] { color: #ff0000; }\n"
