@@ -1,0 +1,67 @@
+// Arbitrary bytes loaded as a structure file on a window, then the
+// interpreter destroyed: building, lookups, orphans and errors must neither
+// crash nor leak past the interpreter's life.
+
+#include "archive/Archive.h"
+#include "archive/PathUtils.h"
+#include "archive/SettingsStore.h"
+#include "archive/UiServices.h"
+#include "structure/SkForm.h"
+#include "structure/SkStract.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class SilentUi : public UiServices {
+public:
+    void showMessage(const QString &) override {}
+    QString openFileDialog(const QString &) override { return {}; }
+};
+
+QTemporaryDir *programDir = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    programDir = new QTemporaryDir();
+    const QString folder = programDir->path() + QLatin1Char('/');
+    SetExeDirOverride(folder);
+    SettingsStore::setFileName(folder + QStringLiteral("settings.ini"));
+    QFile archive(folder + QStringLiteral("interface.dat"));
+    if (!archive.open(QIODevice::WriteOnly)) std::abort();
+    archive.close();
+    if (!OpenArchive(archive.fileName())) std::abort();
+    static SilentUi ui;
+    setUiServices(&ui);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    // The start action ("action" on the form) runs commands that open
+    // windows modally or start programs; they are not the loader's to test.
+    if (bytes.toLower().contains("action")) return 0;
+    QFile file(programDir->path() + QStringLiteral("/struct_fuzz.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    file.write(bytes);
+    file.close();
+
+    TSkForm form;
+    {
+        TSkStract stract(&form, QStringLiteral("struct_fuzz.txt"));
+        stract.LoadStructure();
+        stract.ReportErrors = false;
+        for (const QPointer<QObject> &object : stract.Objects)
+            if (object && stract.GetControl(object->objectName()) == nullptr) std::abort();
+        stract.Activate();
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+// Arbitrary bytes read as a structure file: every section and key listed is
+// found again by name, in any letter case, and the limits hold.
+
+#include "structure/StructureFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const StructureFile file = StructureFile::parse(bytes);
+
+    const QStringList sections = file.sectionNames();
+    qsizetype used = 1;
+    for (const QString &section : sections) {
+        used += section.size() + 1;
+        check(!section.isEmpty());
+        check(file.hasSection(section) && file.hasSection(section.toUpper()));
+        qsizetype keyBytes = 1;
+        for (const QString &key : file.keyNames(section)) {
+            keyBytes += key.size() + 1;
+            const std::optional<QString> value = file.value(section, key);
+            check(value.has_value());
+            check(value->size() <= StructureFile::kMaxValueLength);
+            check(file.value(section.toLower(), key.toUpper()) == value);
+        }
+        check(keyBytes <= StructureFile::kNameListBytes);
+    }
+    check(used <= StructureFile::kNameListBytes);
+    return 0;
+}
