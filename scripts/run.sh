@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows the bundled sample manual:
-# the archive's directory and the text of its start page.
+# Installs what is missing, builds, and opens the bundled sample manual in
+# the viewer. Without a display the main window is drawn offscreen and saved
+# as a picture instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-archive=build/interface.dat
-echo "== Members of $archive"
-build/quirectl ls "$archive"
-echo
-echo "== Text tokens of the start page (index.htm)"
-build/quirectl cat "$archive" index.htm > build/index.htm
-build/quirectl tokens build/index.htm | grep "\"event\":\"text\""
+# The viewer opens build/interface.dat, the archive beside it.
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec build/quire
+fi
+png=build/main-window.png
+QT_QPA_PLATFORM=offscreen build/quire --screenshot "$png"
+echo "No display: the main window was drawn offscreen into $png"
