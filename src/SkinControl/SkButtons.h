@@ -16,6 +16,13 @@ public:
     void setWordWrap(bool wrap);
     void setAlignment(Qt::Alignment alignment);
     void ToggleVisible();  // flips Visible
+    bool wordWrap() const { return m_wordWrap; }
+    Qt::Alignment alignment() const { return m_alignment; }
+protected:
+    void paintEvent(QPaintEvent *event) override;
+private:
+    bool m_wordWrap = false;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
 };
 
 // A flat tool-bar button. "Down" is its pressed look; buttons of one
@@ -34,4 +41,10 @@ public:
     void ToggleVisible();      // flips Visible
     // Shows the drop-down arrow; the menu (may be nullptr) opens from the button.
     void setDropDownMenu(TSkPopMenu *menu);
+    bool hasDropDownArrow() const { return m_dropDown; }
+protected:
+    void nextCheckState() override;
+    void initStyleOption(QStyleOptionToolButton *option) const override;
+private:
+    bool m_dropDown = false;
 };

@@ -14,6 +14,7 @@ public:
     // The control this splitter resizes, or nullptr (for the state dump and tests).
     QWidget *resizedControl() const;
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
