@@ -26,6 +26,7 @@
 #include <optional>
 
 class QWidget;
+class QColor;
 class QProgressBar;
 class TSkForm;
 class TSkSkin;
@@ -83,6 +84,9 @@ public:
     // LoadStructure catches it.
     void SetProperty(QObject *object, const QString &section, const QString &type);
     static QFont ParseFont(const QFont &font, const QString &text);
+    // The same, handing back the font text's colour (a QFont has none):
+    // *color is set when the text gives one and left alone otherwise.
+    static QFont ParseFont(const QFont &font, const QString &text, QColor *color);
     void ApplyAnchor(QWidget *object, const QString &anchor, const QString &type);
 
     // --- actions (Dispatcher.cpp) -----------------------------------------
