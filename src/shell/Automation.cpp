@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -300,15 +301,13 @@ private:
             return {};
         }
         if (verb == QLatin1String("key")) {
-            QWidget *receiver = nullptr;
             if (args.size() == 3) {
-                receiver = findControl(*target, args[0], args[1], &error);
-                if (!receiver)
+                QWidget *control = findControl(*target, args[0], args[1], &error);
+                if (!control)
                     return error;
-            } else {
-                receiver = target->form->focusWidget() ? target->form->focusWidget() : target->form;
+                control->setFocus(Qt::OtherFocusReason);
             }
-            sendKey(receiver, *keyFromText(args.last()));
+            sendKey(target->form, *keyFromText(args.last()));
             return {};
         }
         QWidget *control = findControl(*target, args[0], args[1], &error);
@@ -326,7 +325,7 @@ private:
             return QStringLiteral("control '%1' is no edit box").arg(args[1]);
         control->setFocus(Qt::OtherFocusReason);
         for (const QChar ch : args[2])
-            sendKey(control, QKeyCombination(Qt::Key(ch.toUpper().unicode())), QString(ch));
+            sendKey(control->window(), QKeyCombination(Qt::Key(ch.toUpper().unicode())), QString(ch));
         return {};
     }
 
@@ -400,14 +399,17 @@ private:
         }
     }
 
-    static void sendKey(QWidget *receiver, QKeyCombination key, const QString &text = {}) {
+    // Delivered to the window as the platform delivers a reader's key: the
+    // window sees it first (hot keys), then its focused control.
+    static void sendKey(QWidget *window, QKeyCombination key, const QString &text = {}) {
+        QObject *receiver = window->windowHandle() ? static_cast<QObject *>(window->windowHandle()) : window;
         QString typed = text;
         const Qt::KeyboardModifiers chordKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
         if (typed.isEmpty() && key.key() < Qt::Key_Escape && !(key.keyboardModifiers() & chordKeys)) {
             const QChar ch(int(key.key()));
             typed = key.keyboardModifiers() & Qt::ShiftModifier ? QString(ch) : QString(ch.toLower());
         }
-        QPointer<QWidget> alive = receiver;
+        QPointer<QObject> alive = receiver;
         QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers(), typed);
         QApplication::sendEvent(receiver, &press);
         if (!alive)

@@ -11,6 +11,11 @@
 #include <QProcess>
 #include <QThread>
 
+#include <ostream>
+
+// Readable failures: texts print as text, not as arrays of UTF-16 units.
+void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 class Viewer : public ::testing::Test {
@@ -195,7 +200,7 @@ TEST_F(Viewer, ASecondViewerEndsSilentlyWhileTheFirstRuns) {
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(second.readAllStandardError().isEmpty());
     EXPECT_FALSE(QFile::exists(secondDump));
-    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_FALSE(first.waitForFinished(0)) << "the first viewer ended too";
 
     first.terminate();
     first.waitForFinished(10000);
