@@ -183,7 +183,7 @@ bool TSkStract::LoadStructure() {
                     page->setAutoFillBackground(true);
                 }
                 const qsizetype before = work.size();
-                if (QWidget *container = MakeObject(page, name, typeOfSection(name)))
+                if (QWidget *container = MakeObject(page, name, Ini.value(name, QStringLiteral("type"), {})))
                     BuildChildren(container, name, work);
                 // Go on with the line that followed; children taken out in
                 // front of it were passed over, so a fresh scan finds it.
