@@ -11,11 +11,6 @@
 #include <QProcess>
 #include <QThread>
 
-#include <ostream>
-
-// Readable failures: texts print as text, not as arrays of UTF-16 units.
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 class Viewer : public ::testing::Test {
@@ -39,6 +34,10 @@ protected:
     }
     QString dumpFile(int i) const { return dir.path() + QStringLiteral("dump%1.json").arg(i); }
 
+    // The plain messages of a dump joined with "|", readable when a test fails.
+    static std::string shown(const QJsonObject &dump) {
+        return messageTexts(dump).join(QLatin1Char('|')).toStdString();
+    }
     static int activePage(const QJsonObject &dump) {
         return dump[QStringLiteral("windows")][0][QStringLiteral("activePage")].toInt(-2);
     }
@@ -95,7 +94,7 @@ TEST_F(Viewer, ButtonClickRunsItsAction) {
                                           "dump DUMP1\n"),
                            1);
     ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
-    EXPECT_EQ(messageTexts(dumps[0]), QStringList{QStringLiteral("hello*world")});
+    EXPECT_EQ(shown(dumps[0]), "hello*world");
     EXPECT_EQ(activePage(dumps[0]), pageOf(dumps[0], QStringLiteral("struct_show.txt")));
 }
 
@@ -107,7 +106,7 @@ TEST_F(Viewer, HotKeyDoesWhatThePageShownRegistered) {
                                           "dump DUMP1\n"),
                            1);
     ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
-    EXPECT_EQ(messageTexts(dumps[0]), QStringList({QStringLiteral("main*f5"), QStringLiteral("show*f5")}));
+    EXPECT_EQ(shown(dumps[0]), "main*f5|show*f5");
     EXPECT_EQ(dumps[0][QStringLiteral("windows")][0][QStringLiteral("hotKeys")].toArray().size(), 2);
 }
 
@@ -119,8 +118,7 @@ TEST_F(Viewer, UnknownWordsReachTheMainWindowAndAreShown) {
     ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
     // The handed-over text is the command rebuilt (empty argument dropped)
     // with the rest of the chain, which therefore never ran here.
-    EXPECT_EQ(messageTexts(dumps[0]),
-              QStringList({QStringLiteral("bogus_word*x*y//test*never"), QStringLiteral("nothing_here")}));
+    EXPECT_EQ(shown(dumps[0]), "bogus_word*x*y//test*never|nothing_here");
 }
 
 TEST_F(Viewer, WindowPositionAndFavoritesAreKeptAcrossARestart) {
@@ -136,7 +134,7 @@ TEST_F(Viewer, WindowPositionAndFavoritesAreKeptAcrossARestart) {
         const QJsonObject menu = objectOf(interpreterOf(dump, QStringLiteral("struct_main.txt")), QStringLiteral("pm_fav"));
         for (const QJsonValue &item : menu[QStringLiteral("items")].toArray())
             links.append(item[QStringLiteral("caption")].toString() + QLatin1Char('=') + item[QStringLiteral("link")].toString());
-        return links;
+        return links.join(QLatin1Char('|')).toStdString();
     };
 
     const auto first = run(QStringLiteral("dump DUMP1\n"
@@ -145,13 +143,46 @@ TEST_F(Viewer, WindowPositionAndFavoritesAreKeptAcrossARestart) {
                                           "quit\n"),
                            1);
     ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
-    EXPECT_EQ(favorites(first[0]), QStringList({QStringLiteral("B=b.htm"), QStringLiteral("A=a.htm")}));
+    EXPECT_EQ(favorites(first[0]), "B=b.htm|A=a.htm");
 
     const auto second = run(QStringLiteral("dump DUMP1\n"), 1);
     ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
-    EXPECT_EQ(favorites(second[0]), QStringList{QStringLiteral("A=a.htm")});
+    EXPECT_EQ(favorites(second[0]), "A=a.htm");
     EXPECT_EQ(second[0][QStringLiteral("windows")][0][QStringLiteral("geometry")].toObject(),
               QJsonObject({{"x", 120}, {"y", 90}, {"width", 600}, {"height", 420}}));
+}
+
+TEST_F(Viewer, ScriptGoesOnInsideAModalWindowAndAnOpenMenu) {
+    const auto dumps = run(QStringLiteral("click main but_dialog\n"
+                                          "wait idle\n"
+                                          "dump DUMP1\n"
+                                          "click struct_dialog.txt but_ok\n"
+                                          "wait idle\n"
+                                          "dump DUMP2\n"
+                                          "click main but_menu\n"
+                                          "wait idle\n"
+                                          "menu Two\n"
+                                          "wait idle\n"
+                                          "dump DUMP3\n"),
+                           3);
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
+    auto dialogWindow = [](const QJsonObject &dump) {
+        for (const QJsonValue &window : dump[QStringLiteral("windows")].toArray())
+            if (window[QStringLiteral("structFiles")].toArray().contains(QStringLiteral("struct_dialog.txt")))
+                return window.toObject();
+        return QJsonObject();
+    };
+    // Inside the modal run: the dialog shows and the rest of the opening
+    // action waits for it.
+    EXPECT_TRUE(dialogWindow(dumps[0])[QStringLiteral("visible")].toBool());
+    EXPECT_EQ(shown(dumps[0]), "");
+    // Closed with form_close*1: its window and interpreter are gone and the
+    // action goes on after it.
+    EXPECT_TRUE(dialogWindow(dumps[1]).isEmpty());
+    EXPECT_TRUE(interpreterOf(dumps[1], QStringLiteral("struct_dialog.txt")).isEmpty());
+    EXPECT_EQ(shown(dumps[1]), "after*dialog");
+    // The chosen item runs once.
+    EXPECT_EQ(shown(dumps[2]), "after*dialog|two*picked");
 }
 
 struct FailingScript {
