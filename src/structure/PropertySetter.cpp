@@ -215,7 +215,7 @@ void TSkStract::SetProperty(QObject *object, const QString &section, const QStri
 
     if (!typesWithKeys().contains(kind)) {
         uiServices().showMessage(QStringLiteral("SetProperty. Объект ") + section +
-                                 QStringLiteral(" имеет неизвестный тип ") + type);
+                                 QStringLiteral(" имеет неизвестный тип ") + kind);
         restoreAnchors();
         return;
     }
