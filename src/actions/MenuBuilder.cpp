@@ -38,9 +38,8 @@ int addFixedItems(TSkStract &sk, TSkPopMenu *menu, const QString &section, const
 
 void TSkStract::BuildPopMenu(TSkPopMenu *menu, const QString &section) {
     if (!menu) return;
-    // Every item's click runs the item's action through this interpreter;
-    // a unique connection, so a second binding by the builder cannot double it.
-    connect(menu, &TSkPopMenu::itemChosen, this, &TSkStract::ControlClick, Qt::UniqueConnection);
+    // The builder binds the menu's itemChosen to ControlClick, so every item
+    // made here, and every favorite added later, runs its Action when chosen.
 
     const QStringList keys = Ini.keyNames(section);
     if (!keys.isEmpty() && !hasKey(keys, QStringLiteral("glob_action")) &&
