@@ -21,6 +21,12 @@ export QUIRE_SETTINGS="$work/settings.ini"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# A viewer of this user already running would make every start end at once:
+# check that a start really builds the main menu before timing it.
+printf 'wait idle\ndump %s\nquit\n' "$work/check.json" > "$work/check.txt"
+build-bench/quire --archive build-bench/interface.dat --script "$work/check.txt"
+[ -s "$work/check.json" ] || { echo "the viewer did not run its script (is another viewer open?)" >&2; exit 1; }
+
 hyperfine --warmup 3 --runs "$runs" --export-json "$work/startup.json" \
   -n bare_window "build-bench/bare_window" \
   -n quire "build-bench/quire --archive build-bench/interface.dat --script $work/first-paint.txt"
