@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QThread>
 
@@ -51,9 +52,11 @@ protected:
 };
 
 TEST_F(Viewer, StartsOnTheMainMenuPageWithBothInterpretersOnTheMainWindow) {
-    const auto dumps = run(QStringLiteral("dump DUMP1\n"), 1);
+    const QString picture = dir.path() + QStringLiteral("main.png");
+    const auto dumps = run(QStringLiteral("dump DUMP1\nscreenshot main ") + picture + QLatin1Char('\n'), 1);
     ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
     const QJsonObject dump = dumps[0];
+    EXPECT_EQ(QImage(picture).size(), QSize(640, 480));
     const QJsonObject window = dump[QStringLiteral("windows")][0].toObject();
     EXPECT_EQ(window[QStringLiteral("structFiles")].toArray(),
               QJsonArray({QStringLiteral("struct_main.txt"), QStringLiteral("struct_show.txt")}));
