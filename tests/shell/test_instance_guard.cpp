@@ -1,5 +1,5 @@
 #include "shell/InstanceGuard.h"
-#include "ShellTestSupport.h"
+#include "shell/ShellTestSupport.h"
 
 #include "archive/Cp1251.h"
 
