@@ -23,14 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const QString &section : sections) {
         used += section.size() + 1;
         check(!section.isEmpty());
-        check(file.hasSection(section) && file.hasSection(section.toUpper()));
+        // Lower-casing twice is lower-casing once, so the lower-cased name
+        // finds the section (upper-casing is no such round trip: 'µ').
+        check(file.hasSection(section) && file.hasSection(section.toLower()));
         qsizetype keyBytes = 1;
         for (const QString &key : file.keyNames(section)) {
             keyBytes += key.size() + 1;
             const std::optional<QString> value = file.value(section, key);
             check(value.has_value());
             check(value->size() <= StructureFile::kMaxValueLength);
-            check(file.value(section.toLower(), key.toUpper()) == value);
+            check(file.value(section.toLower(), key.toLower()) == value);
         }
         check(keyBytes <= StructureFile::kNameListBytes);
     }
