@@ -1,5 +1,7 @@
 #include "SkinControl/SkLabel.h"
 
+#include "SkinControl/OwnFont.h"
+
 #include <QApplication>
 
 TSkLabel::TSkLabel(QWidget *parent) : QLabel(parent) {
@@ -16,7 +18,7 @@ void TSkLabel::SetLinkLook(bool on) {
         look.setItalic(false);
         look.setStrikeOut(false);
     }
-    setFont(look);
+    setOwnFont(this, look);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText,
                      on ? QColor(0x00, 0x00, 0xFF) : QApplication::palette(this).color(QPalette::WindowText));

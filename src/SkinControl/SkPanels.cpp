@@ -6,6 +6,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QPainter>
+#include <functional>
 
 namespace {
 
@@ -20,6 +21,33 @@ void recenter(QWidget *widget, bool horizontal, bool vertical) {
     if (vertical)
         Layout::setTop(widget, (parent->height() - widget->height()) / 2);
 }
+
+// Runs a job whenever the watched widget's parent is resized. Centred and
+// percent-sized panels follow their parent this way too, not only when the
+// window is resized: a page gets its final size only after the window's
+// resize (and when it is first shown).
+class ParentFollower : public QObject {
+public:
+    ParentFollower(QWidget *widget, std::function<void()> job) : QObject(widget), m_job(std::move(job)) {
+        if (QWidget *parent = widget->parentWidget())
+            parent->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Resize)
+            m_job();
+        return false;
+    }
+    // Once per widget.
+    static void attach(QWidget *widget, std::function<void()> job) {
+        static const char *const kFollowing = "quireFollowsParent";
+        if (widget->property(kFollowing).toBool())
+            return;
+        widget->setProperty(kFollowing, true);
+        new ParentFollower(widget, std::move(job));
+    }
+private:
+    std::function<void()> m_job;
+};
 
 // Hides keeping the place, or shows again at the place kept, whatever
 // moved the control meanwhile.
@@ -56,6 +84,8 @@ void TSkPanel::SetCenterVert(bool value) {
 }
 
 void TSkPanel::Recenter() {
+    if (CenterHorz || CenterVert)
+        ParentFollower::attach(this, [this] { Recenter(); });
     recenter(this, CenterHorz, CenterVert);
 }
 
@@ -87,6 +117,11 @@ void TParentPanel::SetCenterVert(bool value) {
 }
 
 void TParentPanel::Recenter() {
+    if (CenterHorz || CenterVert)
+        ParentFollower::attach(this, [this] {
+            Recenter();
+            ApplyPercentSize();
+        });
     recenter(this, CenterHorz, CenterVert);
 }
 
@@ -114,6 +149,11 @@ void TParentPanel::ApplyPercentSize() {
     const QWidget *parent = parentWidget();
     if (!parent)
         return;
+    if (WidthPercent != 0 || HeightPercent != 0)
+        ParentFollower::attach(this, [this] {
+            Recenter();
+            ApplyPercentSize();
+        });
     // Dividing first, in integers: 50 % of 250 is 100, not 125.
     const QSize client = parent->contentsRect().size();
     if (WidthPercent != 0 && client.width() != 0)

@@ -4,6 +4,7 @@
 #include "structure/SkStract.h"
 
 #include "SkinControl/Cursors.h"
+#include "SkinControl/OwnFont.h"
 #include "SkinControl/Placeholder.h"
 #include "SkinControl/SkButtons.h"
 #include "SkinControl/SkLabel.h"
@@ -54,7 +55,7 @@ std::optional<int> anchorField(const QStringList &fields, int index) {
 // The font text's font, and its colour as the control's text colour.
 void applyFont(QWidget *widget, const QString &text) {
     QColor colour;
-    widget->setFont(TSkStract::ParseFont(widget->font(), text, &colour));
+    setOwnFont(widget, TSkStract::ParseFont(widget->font(), text, &colour));
     if (!colour.isValid())
         return;
     QPalette palette = widget->palette();

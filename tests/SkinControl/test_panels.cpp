@@ -57,6 +57,24 @@ TEST(PanelTest, CentringOneAxisLeavesTheOther) {
     EXPECT_EQ(panel->pos(), QPoint(7, 125));  // no axis flagged any more
 }
 
+TEST(PanelTest, CentredAndPercentPanelsFollowTheirParent) {
+    // A page gets its final size after the window's own resize: panels must
+    // not stay centred in the size the page had before.
+    QWidget parent;
+    parent.resize(100, 80);
+    auto *panel = new TSkPanel(&parent);
+    panel->resize(40, 20);
+    panel->SetCenterHorz(true);
+    panel->SetCenterVert(true);
+    auto *plain = new TParentPanel(&parent);
+    plain->SetWidthText(QStringLiteral("50%"));
+    parent.show();
+    parent.resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->pos(), QPoint(180, 140));
+    EXPECT_EQ(plain->width(), 200);
+}
+
 TEST(PanelTest, ToggleVisibleShowsAgainWhereItWasHidden) {
     QWidget parent;
     parent.resize(400, 300);

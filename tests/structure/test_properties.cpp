@@ -214,6 +214,20 @@ TEST_F(PropertyTest, LabelKeys) {
     EXPECT_EQ(label->size(), label->sizeHint());  // fitted to the caption it ended up with
 }
 
+TEST_F(PropertyTest, FontOfAKeyOutlivesALaterTheme) {
+    // Another window loading its theme replaces the application's sheet.
+    const QString sheet = QStringLiteral("QLabel { background: transparent; }");
+    qApp->setStyleSheet(sheet);
+    auto *label = make<TSkLabel>();
+    label->show();
+    apply(label, "label", "[obj]\nfont=Arial*24**b\n");
+    qApp->setStyleSheet(sheet + QStringLiteral(" QPushButton { border: none; }"));
+    const QFont after = label->font();
+    qApp->setStyleSheet(QString());
+    EXPECT_EQ(after.pointSize(), 24);
+    EXPECT_TRUE(after.bold());
+}
+
 TEST_F(PropertyTest, PanelConstraintsAndCursor) {
     auto *panel = make<TSkPanel>();
     Layout::setBounds(panel, QRect(0, 0, 200, 100));
