@@ -1,5 +1,6 @@
 #include "structure/Layout.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
@@ -16,6 +17,7 @@ struct Item {
     Anchors anchors = Anchors(akLeft) | akTop;
     Constraints limits;
     int left = 0, top = 0, rightGap = 0, bottomGap = 0;
+    const QWidget *enrolledIn = nullptr;  // the container whose list holds it
 };
 
 // One container: its managed children in creation order, so that a relayout
@@ -25,6 +27,8 @@ struct Container {
     int disabled = 0;
     bool busy = false;  // a realign in progress (resizes it causes must not recurse)
 };
+
+void relayout(QWidget *container, const QObject *leaving);
 
 class Watcher : public QObject {
 public:
@@ -90,15 +94,14 @@ Container &containerOf(QWidget *container) {
 }
 
 // Enrols the widget in its parent's list (once per parent).
-void enrol(QWidget *widget) {
+void enrol(QWidget *widget, Item &item) {
     QWidget *parent = widget->parentWidget();
-    if (!parent || widget->isWindow())
+    if (!parent || widget->isWindow() || item.enrolledIn == parent)
         return;
-    Container &box = containerOf(parent);
-    for (const QPointer<QWidget> &child : std::as_const(box.children))
-        if (child == widget)
-            return;
-    box.children.append(widget);
+    if (const auto old = containers().find(item.enrolledIn); item.enrolledIn && old != containers().end())
+        old->children.removeAll(widget);
+    item.enrolledIn = parent;
+    containerOf(parent).children.append(widget);
 }
 
 Item &itemOf(QWidget *widget) {
@@ -153,9 +156,13 @@ void anchorChild(QWidget *child, const Item &item, const QRect &client) {
 bool Watcher::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::Resize:
-    case QEvent::ChildRemoved:  // a deleted or moved aligned child frees its space
         if (watched->isWidgetType() && containers().contains(static_cast<QWidget *>(watched)))
             realign(static_cast<QWidget *>(watched));
+        break;
+    case QEvent::ChildRemoved:
+        // A deleted or moved child frees its space; it still looks like ours now.
+        if (watched->isWidgetType() && containers().contains(static_cast<QWidget *>(watched)))
+            relayout(static_cast<QWidget *>(watched), static_cast<QChildEvent *>(event)->child());
         break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
@@ -184,7 +191,7 @@ void manage(QWidget *widget) {
         QObject::connect(widget, &QObject::destroyed, watcher(), [](QObject *o) { forget(o); });
         takeDistances(widget, items()[widget]);
     }
-    enrol(widget);
+    enrol(widget, items()[widget]);
 }
 
 void setAlign(QWidget *widget, TAlign value) {
@@ -250,6 +257,12 @@ void setHeight(QWidget *widget, int height) {
 }
 
 void realign(QWidget *container) {
+    relayout(container, nullptr);
+}
+
+namespace {
+
+void relayout(QWidget *container, const QObject *leaving) {
     if (!container)
         return;
     const auto found = containers().find(container);
@@ -266,7 +279,7 @@ void realign(QWidget *container) {
     static constexpr TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
     for (const TAlign side : order) {
         for (const QPointer<QWidget> &child : children) {
-            if (!child || child->parentWidget() != container || !takesSpace(child))
+            if (!child || child == leaving || child->parentWidget() != container || !takesSpace(child))
                 continue;
             const auto it = items().constFind(child.data());
             if (it == items().constEnd() || it->align != side)
@@ -306,7 +319,7 @@ void realign(QWidget *container) {
     }
 
     for (const QPointer<QWidget> &child : children) {
-        if (!child || child->parentWidget() != container)
+        if (!child || child == leaving || child->parentWidget() != container)
             continue;
         const auto it = items().constFind(child.data());
         if (it != items().constEnd() && it->align == alNone)
@@ -316,10 +329,22 @@ void realign(QWidget *container) {
     // Children that moved to another parent (or died) leave the list.
     const auto again = containers().find(container);
     if (again != containers().end()) {
-        again->children.removeIf([container](const QPointer<QWidget> &c) { return !c || c->parentWidget() != container; });
+        // The leaving child still counts as ours until it is gone.
+        again->children.removeIf([container, leaving](const QPointer<QWidget> &c) {
+            if (!c)
+                return true;
+            if (c == leaving || c->parentWidget() == container)
+                return false;
+            // Gone to another parent: enrolled there when managed there.
+            if (const auto it = items().find(c.data()); it != items().end() && it->enrolledIn == container)
+                it->enrolledIn = nullptr;
+            return true;
+        });
         again->busy = false;
     }
 }
+
+}  // namespace
 
 void disableAlign(QWidget *container) {
     if (container)

@@ -143,6 +143,20 @@ TEST_F(LayoutTest, ShownWindowRealignsWhenResizedByTheWindowSystem) {
     EXPECT_EQ(client->geometry(), QRect(0, 0, 320, 200));
 }
 
+TEST_F(LayoutTest, ChildMovedAwayAndBackTakesItsSpaceOnce) {
+    QWidget other;
+    QWidget *top = child(parent.get(), {0, 0, 10, 20}, alTop);
+    QWidget *client = child(parent.get(), {0, 0, 10, 10}, alClient);
+    top->setParent(&other);
+    Layout::manage(top);
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 400, 300));
+    Layout::realign(&other);
+    top->setParent(parent.get());
+    top->show();
+    Layout::setHeight(top, 30);  // any layout call takes it in again
+    EXPECT_EQ(client->geometry(), QRect(0, 30, 400, 270));
+}
+
 TEST_F(LayoutTest, DeletedChildLeavesTheStack) {
     QWidget *top1 = child(parent.get(), {0, 0, 10, 20}, alTop);
     QWidget *top2 = child(parent.get(), {0, 0, 10, 30}, alTop);
