@@ -18,6 +18,8 @@ trap 'rm -rf "$work"' EXIT
 printf 'wait idle\nquit\n' > "$work/first-paint.txt"
 export QT_QPA_PLATFORM=offscreen
 export QUIRE_SETTINGS="$work/settings.ini"
+# A guard name of its own, so a viewer the user has open does not end these runs at once.
+export QUIRE_INSTANCE_SUFFIX="-bench-$$"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

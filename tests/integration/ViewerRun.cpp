@@ -1,11 +1,9 @@
 #include "ViewerRun.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QThread>
 
 QString packFixture(const TempDir &dir, const QString &name) {
     const QString archive = dir.path() + name + QStringLiteral(".dat");
@@ -23,6 +21,11 @@ QProcessEnvironment viewerEnvironment(const QString &settingsFile) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUIRE_SETTINGS"), settingsFile);
+    // Each test's viewers get a guard name of their own (the same for every
+    // run on one settings file), so parallel tests and a viewer the user has
+    // open never stand in each other's way.
+    env.insert(QStringLiteral("QUIRE_INSTANCE_SUFFIX"),
+               QStringLiteral("-test-") + QString::number(qHash(settingsFile), 16));
     const QString runtime = QDir::tempPath() + QStringLiteral("/quire-test-runtime");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -52,21 +55,8 @@ ViewerResult runOnce(const QString &archive, const QString &scriptFile, const QS
 
 ViewerResult runViewer(const TempDir &dir, const QString &archive, const QString &script,
                        const QString &settingsFile, int timeoutMs) {
-    // Every script of these tests ends in a dump or a failure; a run that
-    // leaves this marker untouched never ran its script.
-    const QString marker = dir.path() + QStringLiteral("ran.marker");
-    const QString scriptFile = dir.write(QStringLiteral("script.txt"),
-                                         (QStringLiteral("dump ") + marker + QStringLiteral("\n") + script).toUtf8());
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        QFile::remove(marker);
-        const ViewerResult result = runOnce(archive, scriptFile, settingsFile, timeoutMs);
-        const bool heldByAnother = result.finished && result.exitCode == 0 && !QFile::exists(marker);
-        if (!heldByAnother || waited.elapsed() > 30000)
-            return result;
-        QThread::msleep(200);
-    }
+    const QString scriptFile = dir.write(QStringLiteral("script.txt"), script.toUtf8());
+    return runOnce(archive, scriptFile, settingsFile, timeoutMs);
 }
 
 QJsonObject readDump(const QString &file) {

@@ -18,12 +18,11 @@ struct ViewerResult {
 // Packs tests/integration/fixtures/NAME into an archive inside dir; returns its path.
 QString packFixture(const TempDir &dir, const QString &name);
 
-// The environment of a viewer run: offscreen, settings in the given file.
+// The environment of a viewer run: offscreen, settings in the given file,
+// and a single-instance guard shared only by the runs on that settings file.
 QProcessEnvironment viewerEnvironment(const QString &settingsFile);
 
-// Writes the script into dir and runs the viewer on the archive. When a
-// viewer of this user already runs (another test), the new one ends at once
-// without running the script; that run is retried for a while.
+// Writes the script into dir and runs the viewer on the archive.
 ViewerResult runViewer(const TempDir &dir, const QString &archive, const QString &script,
                        const QString &settingsFile, int timeoutMs = 15000);
 

@@ -195,11 +195,11 @@ struct FailingScript {
 
 TEST_F(Viewer, AStepThatCannotBeCarriedOutEndsTheRunWithCode3AndItsLine) {
     const FailingScript cases[] = {
-        {"click main no_such_button\n", ":2: no control 'no_such_button'"},
-        {"action struct_nowhere.txt nil\n", ":2: no window built from 'struct_nowhere.txt'"},
-        {"click struct_show.txt back\n", ":2: control 'back' is not on screen"},
-        {"menu Open\n", ":2: no pop-up menu is open"},
-        {"wait idle\nfly away\n", ":3: unknown step 'fly'"},
+        {"click main no_such_button\n", ":1: no control 'no_such_button'"},
+        {"action struct_nowhere.txt nil\n", ":1: no window built from 'struct_nowhere.txt'"},
+        {"click struct_show.txt back\n", ":1: control 'back' is not on screen"},
+        {"menu Open\n", ":1: no pop-up menu is open"},
+        {"wait idle\nfly away\n", ":2: unknown step 'fly'"},
     };
     for (const FailingScript &c : cases) {
         run(QString::fromUtf8(c.script), 0);
