@@ -419,8 +419,11 @@ void TSkForm::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     if (QLayout *outer = layout()) outer->activate();
     d->frameLayout->activate();
-    if (OnSizeChanged) OnSizeChanged(d->client->width(), d->client->height());
+    // The frame's own resize event comes first, as the window system sends
+    // it: the interpreter suspends painting there (storing percent sizes) and
+    // its size handler resumes it once the panels are laid out again.
     if (OnFrameResize) OnFrameResize();
+    if (OnSizeChanged) OnSizeChanged(d->client->width(), d->client->height());
 }
 
 void TSkForm::closeEvent(QCloseEvent *event) { QWidget::closeEvent(event); }
