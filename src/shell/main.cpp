@@ -17,7 +17,9 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <optional>
 
 namespace {
@@ -91,7 +93,18 @@ int main(int argc, char **argv) {
 
     // Before anything else loads: a second viewer ends here, silently.
     InstanceGuard guard;
-    if (guard.claim() == InstanceGuard::Claim::HeldByAnother) return 0;
+    if (guard.claim() == InstanceGuard::Claim::HeldByAnother) {
+        // A restart (Ctrl+Alt+Q) starts this copy before the old one has
+        // let go of the guard: wait a few seconds for it instead of ending.
+        if (qEnvironmentVariableIsEmpty("QUIRE_RESTARTED")) return 0;
+        bool claimed = false;
+        for (int attempt = 0; attempt < 100 && !claimed; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            claimed = guard.claim() != InstanceGuard::Claim::HeldByAnother;
+        }
+        if (!claimed) return 0;
+    }
+    qunsetenv("QUIRE_RESTARTED");
 
     QApplication app(argc, argv);
     installDesktopUi();

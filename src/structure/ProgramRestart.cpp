@@ -17,7 +17,15 @@ void restartProgram() {
         restarter()();
         return;
     }
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    // The new copy starts while this one still holds the single-instance
+    // guard; the variable tells it to wait for the guard instead of ending.
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(QCoreApplication::arguments().mid(1));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUIRE_RESTARTED"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.startDetached();
     // Ending through the event loop lets the windows save their positions
     // and favorites on the way out, as on any other exit.
     QCoreApplication::exit(0);

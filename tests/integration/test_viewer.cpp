@@ -240,4 +240,31 @@ TEST_F(Viewer, ASecondViewerEndsSilentlyWhileTheFirstRuns) {
     first.waitForFinished(10000);
 }
 
+TEST_F(Viewer, ARestartedViewerWaitsForTheOldOneToLetGo) {
+    // Ctrl+Alt+Q starts the new copy while the old one still holds the guard.
+    const QString started = dir.path() + QStringLiteral("old.json");
+    const QString oldScript = dir.write(QStringLiteral("old.txt"),
+                                        (QStringLiteral("dump ") + started + QStringLiteral("\nwait 1000\nquit\n")).toUtf8());
+    QProcess old;
+    old.setProcessEnvironment(viewerEnvironment(settings));
+    old.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), oldScript});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(started) && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(started)) << "the old viewer never ran its script";
+
+    const QString newDump = dir.path() + QStringLiteral("new.json");
+    const QString newScript = dir.write(QStringLiteral("new.txt"), (QStringLiteral("dump ") + newDump + QStringLiteral("\n")).toUtf8());
+    QProcess restarted;
+    QProcessEnvironment environment = viewerEnvironment(settings);
+    environment.insert(QStringLiteral("QUIRE_RESTARTED"), QStringLiteral("1"));
+    restarted.setProcessEnvironment(environment);
+    restarted.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), newScript});
+    ASSERT_TRUE(restarted.waitForFinished(15000));
+    EXPECT_EQ(restarted.exitCode(), 0);
+    EXPECT_TRUE(old.waitForFinished(5000));
+    EXPECT_TRUE(QFile::exists(newDump)) << "the restarted viewer gave up instead of waiting";
+}
+
 }  // namespace
