@@ -13,6 +13,7 @@
 #include "SkinControl/SkButtons.h"
 #include "SkinControl/SkPanels.h"
 #include "SkinControl/SkSplitter.h"
+#include "structure/ControlFamily.h"
 #include "structure/SkForm.h"
 
 #include <QAction>
@@ -264,6 +265,12 @@ void TSkStract::ExecuteAction(RHelpAction action) {
                 if (!alive) return;
                 continue;
             }
+            if (const CommandHandler handler = registeredCommand(command.Word)) {
+                CommandCall familyCall{*this, action, command, call.a1, call.a2};
+                handler(familyCall);
+                if (!alive) return;
+                continue;
+            }
             if (!OnUnknownAction) continue;
             RHelpAction handed = action;
             handed.Text = commands.Rebuild(i);
@@ -291,6 +298,9 @@ void TSkStract::ControlClick(QObject *control) {
     else if (auto *button = qobject_cast<TSkSpeedButton *>(control)) fillFromButton(action, button, button->Action);
     else if (auto *item = qobject_cast<TSkItem *>(control)) action.Text = item->Action;
     else if (auto *panel = qobject_cast<TSkPanel *>(control)) action.Text = panel->Action;
+    else
+        for (const ControlFamily &family : controlFamilies())
+            if (family.click && family.click(*this, control, action)) break;
     // Combo boxes, trees, list boxes, images and check boxes add their
     // clicks with their controls; any other control runs nothing.
     if (action.Text.isEmpty()) return;
@@ -298,9 +308,10 @@ void TSkStract::ControlClick(QObject *control) {
 }
 
 void TSkStract::ControlKeyDown(QObject *control, int key) {
-    // Only edit boxes (Enter runs their action) and checkable trees (space
-    // flips the focused item) answer keys, and neither is built yet: every
-    // key runs nothing for now.
-    Q_UNUSED(control);
-    Q_UNUSED(key);
+    // Edit boxes (Enter runs their action) and checkable trees (space flips
+    // the focused item) answer keys through their families.
+    RHelpAction action;
+    for (const ControlFamily &family : controlFamilies())
+        if (family.keyDown && family.keyDown(*this, control, key, action)) break;
+    if (!action.Text.isEmpty()) ExecuteAction(action);
 }

@@ -1,5 +1,6 @@
 #include "StateDump.h"
 
+#include "structure/ControlFamily.h"
 #include "DesktopUi.h"
 #include "SkinControl/Placeholder.h"
 #include "SkinControl/SkButtons.h"
@@ -125,6 +126,9 @@ void addTypeDetails(QJsonObject &json, const QObject *object) {
         json["items"] = menuItemsJson(menu);
     } else if (qobject_cast<const TSkPlaceholder *>(object)) {
         json["notBuiltYet"] = true;
+    } else {
+        for (const ControlFamily &family : controlFamilies())
+            if (family.dump && family.dump(object, json)) break;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "actions/SkPopMenu.h"
 #include "archive/UiServices.h"
 #include "structure/ComponentNameError.h"
+#include "structure/ControlFamily.h"
 #include "structure/Layout.h"
 #include "structure/SkForm.h"
 
@@ -110,10 +111,14 @@ QWidget *TSkStract::MakeObject(QWidget *container, const QString &name, const QS
     if (type == QLatin1String("button") || type == QLatin1String("sp_button") ||
         type == QLatin1String("panel") || type == QLatin1String("parent_panel") ||
         type == QLatin1String("split") || type == QLatin1String("label") ||
-        type == QLatin1String("scroll_box") || placeholderTypes().contains(type)) {
+        type == QLatin1String("scroll_box") || placeholderTypes().contains(type) || familyOfType(type)) {
         checkName(container, name);
     }
-    if (type == QLatin1String("button")) {
+    if (const ControlFamily *family = familyOfType(type)) {
+        widget = family->create ? family->create(*this, type, container) : nullptr;
+        if (!widget) return nullptr;
+        isContainer = family->containerTypes.contains(type);
+    } else if (type == QLatin1String("button")) {
         auto *button = new TSkButton(container);
         connect(button, &QAbstractButton::clicked, this, [this, button] { ControlClick(button); });
         widget = button;

@@ -16,6 +16,7 @@
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
 #include "content/PageHelpers.h"
+#include "structure/ControlFamily.h"
 #include "structure/Layout.h"
 #include "structure/SkForm.h"
 
@@ -383,6 +384,9 @@ void TSkStract::SetProperty(QObject *object, const QString &section, const QStri
         } else if (auto *box = qobject_cast<TSkScrollBox *>(widget); box && kind == QLatin1String("scroll_box")) {
             if (is("anchor")) ApplyAnchor(box, value, kind);
             else if (is("skin")) applyStyleObject(box, value);
+        } else if (const ControlFamily *family = familyOfType(kind); family && widget) {
+            if (is("anchor")) ApplyAnchor(widget, value, kind);
+            else if (family->setKey) family->setKey(*this, widget, kind, key, value);
         } else {
             // Controls that stand in as placeholders: where they sit and the
             // hint they show are all that applies to them yet.
@@ -390,6 +394,9 @@ void TSkStract::SetProperty(QObject *object, const QString &section, const QStri
             else if (is("hint")) widget->setToolTip(value);
         }
     }
+
+    if (const ControlFamily *family = familyOfType(kind); family && family->keysApplied)
+        family->keysApplied(*this, object, kind);
 
     // A label that sizes itself fits the caption it ended up with.
     if (auto *label = qobject_cast<TSkLabel *>(widget); label && label->property("autoSize").toBool()) {

@@ -1,0 +1,2 @@
+// Filled in by its owner: registers the family with RegisterControlFamily.
+void registerHtmlFamily() {}
