@@ -19,6 +19,13 @@ public:
 
     // The file-open dialog with a filter such as "*.avi"; empty when cancelled.
     virtual QString openFileDialog(const QString &filter) = 0;
+
+    // A folder picker in which new folders may be made; empty when
+    // cancelled. Services without one answer "cancelled".
+    virtual QString folderDialog(const QString &title) {
+        Q_UNUSED(title);
+        return {};
+    }
 };
 
 // The services in force. Until something is installed, messages go to

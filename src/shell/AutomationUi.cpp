@@ -19,6 +19,15 @@ QString AutomationUi::openFileDialog(const QString &filter) {
     return answer;
 }
 
+QString AutomationUi::folderDialog(const QString &title) {
+    recordShownMessage(QStringLiteral("folderDialog"), title);
+    QString answer;
+    if (!m_answers.isEmpty())
+        answer = m_answers.takeFirst().value_or(QString());
+    recordShownMessage(QStringLiteral("answer"), answer);
+    return answer;
+}
+
 void AutomationUi::queueAnswer(const QString &file) { m_answers.append(file); }
 
 void AutomationUi::queueCancel() { m_answers.append(std::nullopt); }

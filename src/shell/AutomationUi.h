@@ -18,6 +18,8 @@ public:
     void showError(const QString &text) override;
     // The oldest queued answer; cancelled (empty) when the queue is empty.
     QString openFileDialog(const QString &filter) override;
+    // Takes its answer from the same queue as the file dialogs.
+    QString folderDialog(const QString &title) override;
 
     void queueAnswer(const QString &file);
     void queueCancel();

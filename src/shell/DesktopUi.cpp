@@ -44,6 +44,13 @@ public:
         recordShownMessage(QStringLiteral("answer"), file);
         return file;
     }
+
+    QString folderDialog(const QString &title) override {
+        recordShownMessage(QStringLiteral("folderDialog"), title);
+        const QString folder = QFileDialog::getExistingDirectory(dialogParent(), title);
+        recordShownMessage(QStringLiteral("answer"), folder);
+        return folder;
+    }
 };
 
 }  // namespace
