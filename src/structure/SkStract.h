@@ -39,6 +39,7 @@ class TSkSplitter;
 class TSkLabel;
 class TSkPopMenu;
 class TSkScrollBox;
+class TSkComboBox;
 
 class TSkStract : public QObject {
     Q_OBJECT
@@ -69,6 +70,9 @@ public:
     TSkPopMenu *GetPopMenu(const QString &name);
     TSkScrollBox *GetScrollBox(const QString &name);
     TSkSpeedButton *FindSpButtonByAction(const QString &word, const QString &rest);
+    // The first combo box whose action's first "*"-field is the word (any
+    // case), or nullptr; nothing is reported (SkinControl/InputFamily.cpp).
+    TSkComboBox *FindComboByAction(const QString &word);
     // Shows the message as an error box (structure file name, CR LF, message)
     // while ReportErrors is on.
     void ReportError(const QString &message);
