@@ -1,0 +1,217 @@
+#include "PictureWindow.h"
+
+#include "CaptionFile.h"
+
+#include "SkinControl/SkButtons.h"
+#include "SkinControl/SkPanels.h"
+#include "SkinControl/Theme.h"
+#include "archive/PathUtils.h"
+#include "content/HtmlViewer.h"
+#include "content/SkHtml.h"
+#include "structure/Layout.h"
+#include "structure/SkinFrame.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QWindow>
+#include <QtMath>
+
+namespace {
+const QString kDefaultCaption = QStringLiteral("Увеличенное изображение");
+const QString kHintFullScreen = QStringLiteral("Развернуть на весь экран");
+const QString kHintFramed = QStringLiteral("Свернуть в окно");
+constexpr int kCaptionHeight = 25;
+constexpr int kButtonSize = 23;
+constexpr int kMinWidth = 250;
+constexpr int kMinHeight = 200;
+
+QPointer<TfrmViewPic> &pictureWindowRef() {
+    static QPointer<TfrmViewPic> window;
+    return window;
+}
+
+QRect workArea() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+TSkButton *makeButton(QWidget *parent, const QString &name, const QString &object, const QString &hint) {
+    auto *button = new TSkButton(parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);  // the keys stay with the picture
+    button->setToolTip(hint);
+    setThemeObject(button, object);
+    Layout::manage(button);
+    return button;
+}
+}  // namespace
+
+TfrmViewPic::TfrmViewPic(QWidget *owner) : TSkForm(owner) {
+    setWindowTitle(kDefaultCaption);
+    EscClose = true;
+    SkinForm->setBorderIcons(SkinFrame::kbiClose | SkinFrame::kbiMaximize);
+    setMinimumFrameSize(kMinWidth, kMinHeight);
+    resize(kMinWidth, kMinHeight);
+
+    // The controls are placed as any window's controls are, on a page of
+    // the window's page book.
+    QWidget *page = this->page(AddPage());
+    page->resize(kMinWidth, kMinHeight - kCaptionHeight);
+
+    panelCaption = new TSkPanel(page);
+    panelCaption->setObjectName(QStringLiteral("panelCaption"));
+    Layout::manage(panelCaption);
+    Layout::setAlign(panelCaption, alTop);
+    Layout::setBounds(panelCaption, QRect(0, 0, kMinWidth, kCaptionHeight));
+    // Dragging the bar moves the window (never while it fills the screen).
+    Moving = true;
+    installDragHandler(panelCaption);
+
+    // Right-aligned controls stack from the right in the order they are
+    // made: the close button is the rightmost.
+    butClose = makeButton(panelCaption, QStringLiteral("butClose"), QStringLiteral("ButtonClose"),
+                          QStringLiteral("Закрыть"));
+    Layout::setAlign(butClose, alRight);
+    Layout::setWidth(butClose, kButtonSize);
+    butFullScrin = makeButton(panelCaption, QStringLiteral("butFullScrin"), QStringLiteral("ButtonMax"),
+                              kHintFullScreen);
+    Layout::setAlign(butFullScrin, alRight);
+    Layout::setWidth(butFullScrin, kButtonSize);
+    butPrint = makeButton(panelCaption, QStringLiteral("butPrint"), QStringLiteral("ButtonPrint"),
+                          QStringLiteral("Печать"));
+    Layout::setBounds(butPrint, QRect(kMinWidth - 3 * kButtonSize - 2, 1, kButtonSize, kButtonSize));
+    Layout::setAnchors(butPrint, Layout::Anchors(Layout::akTop) | Layout::akRight);
+
+    connect(butClose, &QPushButton::clicked, this, &TfrmViewPic::butCloseClick);
+    connect(butFullScrin, &QPushButton::clicked, this, &TfrmViewPic::sbFullScrinClick);
+
+    // Ctrl+P, the hidden menu item of the window.
+    mnuPRINT = new QAction(QStringLiteral("PRINT"), this);
+    mnuPRINT->setObjectName(QStringLiteral("mnuPRINT"));
+    mnuPRINT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuPRINT->setShortcutContext(Qt::WindowShortcut);
+    addAction(mnuPRINT);
+
+    // Printing goes through the print preview, which this program does not
+    // have yet: until it does, the print button and Ctrl+P are off rather
+    // than doing something else.
+    butPrint->setEnabled(false);
+    mnuPRINT->setEnabled(false);
+
+    Html = new TSkHtml(page);
+    Html->setObjectName(QStringLiteral("Html"));
+    Layout::manage(Html);
+    Layout::setAlign(Html, alClient);
+    QPalette palette = Html->Viewer->palette();
+    palette.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::Base));
+    Html->Viewer->setPalette(palette);
+    Html->SetMoveCursor(true);
+    Layout::realign(page);
+}
+
+QString TfrmViewPic::ShowPictureFile(const QString &base, const QString &link) {
+    const QString from = base.isEmpty() ? GetExeDir() : base;
+    const QString resolved = Html->ShowPicture(from, link);
+    if (const std::optional<QString> caption = ReadPictureCaption(resolved)) setWindowTitle(*caption);
+    // The window's size depends on the laid-out view; a window not shown yet
+    // is fitted when it shows, before it reaches the screen.
+    if (isVisible()) fitToPicture();
+    else m_fitPending = true;
+    return resolved;
+}
+
+void TfrmViewPic::fitToPicture() {
+    m_fitPending = false;
+    THtmlViewer *viewer = Html->Viewer;
+    QTextDocument *document = viewer->document();
+    QWidget *viewport = viewer->viewport();
+    // The document's own width: what the picture needs, not the width the
+    // view lays it out in.
+    const int documentWidth = qMax(qCeil(document->idealWidth()), viewer->horizontalScrollBar()->maximum() > 0
+                                                                     ? viewer->horizontalScrollBar()->maximum() +
+                                                                           viewport->width()
+                                                                     : 0);
+    const int documentHeight = qCeil(document->size().height());
+    const int neededWidth = documentWidth + width() - viewport->width() + 1;
+    const int neededHeight = documentHeight + height() - viewport->height() + 1;
+    const QRect area = workArea();
+    if (neededWidth <= area.width() && neededHeight <= area.height()) {
+        if (isFullScreenLook()) sbFullScrinClick();
+        suspendFramePaint();
+        setWindowState(Qt::WindowNoState);
+        setMinimumFrameSize(neededWidth, neededHeight);
+        resumeFramePaint();
+        // A window not on screen yet opens centred at its new size; one on
+        // screen keeps its place as far as the work area allows.
+        QRect geometry = this->geometry();
+        if (!isVisible()) geometry.moveCenter(area.center());
+        geometry.moveRight(qMin(geometry.right(), area.right()));
+        geometry.moveBottom(qMin(geometry.bottom(), area.bottom()));
+        geometry.moveLeft(qMax(geometry.left(), area.left()));
+        geometry.moveTop(qMax(geometry.top(), area.top()));
+        move(geometry.topLeft());
+    } else if (!isFullScreenLook()) {
+        sbFullScrinClick();
+    }
+}
+
+bool TfrmViewPic::isFullScreenLook() const { return SkinForm->isHidden(); }
+
+bool TfrmViewPic::stayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TfrmViewPic::setStayOnTop(bool on) {
+    if (stayOnTop() == on) return;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    // setWindowFlags would hide the window, which ends its modal run: the
+    // flag goes to the window system directly instead.
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle()) window->setFlags(flags);
+}
+
+void TfrmViewPic::sbFullScrinClick() {
+    if (!isFullScreenLook()) {
+        suspendFramePaint();
+        setWindowState(Qt::WindowNoState);
+        setStayOnTop(true);
+        setHideCaption(true);
+        butFullScrin->setToolTip(kHintFramed);
+        setThemeObject(butFullScrin, QStringLiteral("ButtonRes"));
+        setWindowState(Qt::WindowMaximized);
+        resumeFramePaint();
+    } else {
+        setHideCaption(false);
+        setStayOnTop(false);
+        butFullScrin->setToolTip(kHintFullScreen);
+        setThemeObject(butFullScrin, QStringLiteral("ButtonMax"));
+        setWindowState(Qt::WindowNoState);
+    }
+}
+
+void TfrmViewPic::butCloseClick() { close(); }
+
+void TfrmViewPic::showEvent(QShowEvent *event) {
+    // Everything is laid out by now and the window is not on screen yet.
+    if (m_fitPending) fitToPicture();
+    TSkForm::showEvent(event);
+}
+
+void ShowPictureWindow(const QString &page, const QString &picture) {
+    // A picture window opened from inside another (a script may do that)
+    // hands the reference back to the outer one when it closes.
+    QPointer<TfrmViewPic> &current = pictureWindowRef();
+    const QPointer<TfrmViewPic> outer = current;
+    QPointer<TfrmViewPic> window = new TfrmViewPic;
+    current = window;
+    window->ShowPictureFile(page, picture);
+    window->ShowModal();
+    delete window.data();
+    current = outer;
+}
+
+TfrmViewPic *openPictureWindow() { return pictureWindowRef().data(); }
