@@ -20,6 +20,7 @@ extern const CliCommand kLsCommand;
 extern const CliCommand kCatCommand;
 extern const CliCommand kParseActionCommand;
 extern const CliCommand kTokensCommand;
+extern const CliCommand kTreeCommand;
 
 void writeOut(const QString &text);       // standard output, UTF-8
 void writeOutBytes(const QByteArray &bytes);

@@ -8,8 +8,9 @@
 
 namespace {
 
-const std::array<const CliCommand *, 6> kCommands = {
+const std::array<const CliCommand *, 7> kCommands = {
     &kPackCommand, &kUnpackCommand, &kLsCommand, &kCatCommand, &kParseActionCommand, &kTokensCommand,
+    &kTreeCommand,
 };
 
 void printCommandList() {
