@@ -158,8 +158,15 @@ void TSkSpinEdit::SetMin(double minimum) {
 }
 
 void TSkSpinEdit::ClampValue() {
-    if (value() < MinValue) setValue(toSpinValue(MinValue));
-    if (value() > MaxValue) setValue(toSpinValue(MaxValue));
+    // The bounds are applied to one target, the lower one first, and the
+    // value set once: setting it raises this change event again, and with a
+    // minimum above the maximum two separate settings would push the value
+    // back and forth for ever. Set to the target it already has, the box
+    // raises no further change.
+    double target = value();
+    if (target < MinValue) target = MinValue;
+    if (target > MaxValue) target = MaxValue;
+    setValue(toSpinValue(target));
 }
 
 // --- TSkTrackBar, TSkProgressBar ----------------------------------------------
