@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTextDocument>
 #include <QWindow>
 #include <QtMath>
@@ -115,41 +114,47 @@ TfrmViewPic::TfrmViewPic(QWidget *owner) : TSkForm(owner) {
 }
 
 QString TfrmViewPic::ShowPictureFile(const QString &base, const QString &link) {
-    const QString from = base.isEmpty() ? GetExeDir() : base;
-    const QString resolved = Html->ShowPicture(from, link);
+    // Without a page the link is relative to the program's folder; it is
+    // resolved here because a folder is no page whose folder could be taken.
+    const QString resolved =
+        base.isEmpty() ? Html->ShowPicture(GetExeDir(), ResolvePath(link, GetExeDir())) : Html->ShowPicture(base, link);
     if (const std::optional<QString> caption = ReadPictureCaption(resolved)) setWindowTitle(*caption);
     // The window's size depends on the laid-out view; a window not shown yet
     // is fitted when it shows, before it reaches the screen.
-    if (isVisible()) fitToPicture();
+    if (isVisible()) fitToPicture(false);
     else m_fitPending = true;
     return resolved;
 }
 
-void TfrmViewPic::fitToPicture() {
+void TfrmViewPic::fitToPicture(bool beforeShow) {
     m_fitPending = false;
     THtmlViewer *viewer = Html->Viewer;
     QTextDocument *document = viewer->document();
-    QWidget *viewport = viewer->viewport();
     // The document's own width: what the picture needs, not the width the
-    // view lays it out in.
-    const int documentWidth = qMax(qCeil(document->idealWidth()), viewer->horizontalScrollBar()->maximum() > 0
-                                                                     ? viewer->horizontalScrollBar()->maximum() +
-                                                                           viewport->width()
-                                                                     : 0);
+    // view happens to lay it out in.
+    const int documentWidth = qCeil(document->idealWidth());
     const int documentHeight = qCeil(document->size().height());
-    const int neededWidth = documentWidth + width() - viewport->width() + 1;
-    const int neededHeight = documentHeight + height() - viewport->height() + 1;
+    const QRect view = Html->contentsRect();  // the page view, its scroll bars included
+    const int neededWidth = documentWidth + width() - view.width() + 1;
+    const int neededHeight = documentHeight + height() - view.height() + 1;
     const QRect area = workArea();
     if (neededWidth <= area.width() && neededHeight <= area.height()) {
         if (isFullScreenLook()) sbFullScrinClick();
+        // Scroll bars shown for the small starting size would narrow the
+        // view and keep themselves needed: they are judged anew at the
+        // new size.
+        Html->SetShowHorzBar(false);
+        Html->SetShowVertBar(false);
         suspendFramePaint();
         setWindowState(Qt::WindowNoState);
         setMinimumFrameSize(neededWidth, neededHeight);
         resumeFramePaint();
+        Html->SetShowHorzBar(true);
+        Html->SetShowVertBar(true);
         // A window not on screen yet opens centred at its new size; one on
         // screen keeps its place as far as the work area allows.
         QRect geometry = this->geometry();
-        if (!isVisible()) geometry.moveCenter(area.center());
+        if (beforeShow) geometry.moveCenter(area.center());
         geometry.moveRight(qMin(geometry.right(), area.right()));
         geometry.moveBottom(qMin(geometry.bottom(), area.bottom()));
         geometry.moveLeft(qMax(geometry.left(), area.left()));
@@ -197,7 +202,7 @@ void TfrmViewPic::butCloseClick() { close(); }
 
 void TfrmViewPic::showEvent(QShowEvent *event) {
     // Everything is laid out by now and the window is not on screen yet.
-    if (m_fitPending) fitToPicture();
+    if (m_fitPending) fitToPicture(true);
     TSkForm::showEvent(event);
 }
 

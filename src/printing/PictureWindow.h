@@ -40,7 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void fitToPicture();
+    void fitToPicture(bool beforeShow);
     void setStayOnTop(bool on);
 
     bool m_fitPending = false;
