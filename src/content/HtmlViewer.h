@@ -27,8 +27,10 @@ public:
 
     QString currentFile() const { return m_currentFile; }
     const PageHistory &history() const { return m_history; }
-    // Negative, current or out-of-range indexes do nothing.
-    void setHistoryIndex(int index);
+    // Shows the page of that history entry at its remembered position.
+    // Negative, current or out-of-range indexes do nothing. A page gone
+    // since gives the error text and nothing changes.
+    std::optional<QString> setHistoryIndex(int index);
 
     int position() const;
     void setPosition(int position);
@@ -49,7 +51,8 @@ protected:
 
 private:
     QString resourceName(const QUrl &url) const;
-    QVariant loadImage(const QString &name);
+    QVariant loadImage(const QString &name, const QUrl &url);
+    QString documentOf(const QString &file, const QString &resolved);
     void showDocument(const QString &html, const QString &baseFolder);
     void stopMovies();
 

@@ -27,6 +27,8 @@ public:
     bool MoveCursor = false;
     std::function<void(const RHelpAction &)> OnAction;
     bool PicturesInWindow = true;
+    // "move": a press on the page moves the window instead of dragging the page.
+    bool DragsForm = false;
     // Not owned; the builder sets them after building what they name.
     QPointer<TSkTreeEx> LinkTreeEx;
     QPointer<TSkTree> LinkTree;

@@ -7,6 +7,7 @@
 #include "archive/PathUtils.h"
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
+#include "content/SkHtml.h"
 #include "shell/AboutWindow.h"
 #include "structure/SkStract.h"
 
@@ -111,15 +112,12 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
     case 0: {
         if (!ShowStract) return std::nullopt;
         ShowStract->Activate();
-        // The page view arrives later; until "html_see" is a real view the
-        // page cannot be opened, and the sender still gets its answer.
+        // The sender is answered whether or not the page could be shown; a
+        // missing page has told the reader so already.
         ShowStract->ReportErrors = false;
-        QObject *view = ShowStract->GetControl(QStringLiteral("html_see"));
+        auto *view = qobject_cast<TSkHtml *>(ShowStract->GetControl(QStringLiteral("html_see")));
         ShowStract->ReportErrors = true;
-        // What stands under that name is a placeholder until the page view
-        // exists, and a placeholder cannot open a page: nothing more to do.
-        // The sender is answered whether or not the page could be shown.
-        Q_UNUSED(view);
+        if (view && view->LoadFile(request.Name)) view->SyncTree(request.Name);
         return kShowPageReply;
     }
     case 1:

@@ -16,6 +16,7 @@
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
 #include "content/PageHelpers.h"
+#include "content/SkHtml.h"
 #include "structure/ControlFamily.h"
 #include "structure/Layout.h"
 #include "structure/SkForm.h"
@@ -376,8 +377,14 @@ void TSkStract::SetProperty(QObject *object, const QString &section, const QStri
             else if (is("hint")) label->setToolTip(value);
             else if (is("font")) applyFont(label, value);
             else if (is("text_align")) label->setAlignment(TextToAlignment(value) | Qt::AlignTop);
-            // The page view this names is not built yet: only the lookup runs.
-            else if (is("html_title")) GetComponent(value, QStringLiteral("html"));
+            else if (is("html_title")) {
+                // A view named before the label exists only when built earlier;
+                // a missing one is reported and nothing is linked.
+                if (auto *view = qobject_cast<TSkHtml *>(GetComponent(value, QStringLiteral("html")))) {
+                    view->TitleLabel = label;
+                    if (view->HistoryCount() > 0) view->UpdateTitle();
+                }
+            }
             else if (is("word_wrap")) label->setWordWrap(TextToBool(value, false));
             else if (is("auto_size")) label->setProperty("autoSize", TextToBool(value, false));
             else if (is("skin")) applyStyleObject(label, value);

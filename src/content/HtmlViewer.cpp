@@ -1,0 +1,310 @@
+#include "HtmlViewer.h"
+
+#include "archive/Cp1251.h"
+#include "archive/Pack.h"
+#include "archive/PathUtils.h"
+#include "content/PageHelpers.h"
+#include "search/HtmlCharset.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImageReader>
+#include <QMovie>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Не найден файл: ");
+
+bool isPictureName(const QString &name) {
+    static const QStringList extensions = {QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpg"),
+                                           QStringLiteral(".jpeg"), QStringLiteral(".png")};
+    for (const QString &extension : extensions)
+        if (name.endsWith(extension, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// What a page shows where a picture cannot be had: a framed box with a cross.
+const QImage &placeholderImage() {
+    static const QImage image = [] {
+        QImage box(24, 24, QImage::Format_ARGB32_Premultiplied);
+        box.fill(Qt::white);
+        QPainter painter(&box);
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(0, 0, 23, 23);
+        painter.setPen(QColor(200, 0, 0));
+        painter.drawLine(6, 6, 17, 17);
+        painter.drawLine(17, 6, 6, 17);
+        return box;
+    }();
+    return image;
+}
+
+// Elements that cannot take content: hiding one hides only the tag.
+bool isVoidElement(const QString &tag) {
+    static const QStringList tags = {QStringLiteral("img"),   QStringLiteral("br"),   QStringLiteral("hr"),
+                                     QStringLiteral("input"), QStringLiteral("meta"), QStringLiteral("link"),
+                                     QStringLiteral("area"),  QStringLiteral("col"),  QStringLiteral("embed"),
+                                     QStringLiteral("param"), QStringLiteral("wbr"),  QStringLiteral("base")};
+    return tags.contains(tag);
+}
+
+// The tag's style attribute hides the element.
+bool hidesElement(QStringView tagText) {
+    static const QRegularExpression style(
+        QStringLiteral(R"(\bstyle\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression none(QStringLiteral(R"(display\s*:\s*none)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = style.match(tagText);
+    return match.hasMatch() && none.match(match.capturedView(1)).hasMatch();
+}
+
+// Where the element opened by the tag ending at `from` ends: after its
+// matching close tag, nested elements of the same name counted; -1 when
+// the page never closes it.
+qsizetype elementEnd(const QString &html, const QString &tag, qsizetype from) {
+    const QRegularExpression edge(QStringLiteral("<(/?)%1(?=[\\s>/])[^>]*>").arg(QRegularExpression::escape(tag)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    int depth = 1;
+    auto it = edge.globalMatch(html, from);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedLength(1) > 0) {
+            if (--depth == 0) return match.capturedEnd(0);
+        } else if (!match.captured(0).endsWith(QLatin1String("/>"))) {
+            ++depth;
+        }
+    }
+    return -1;
+}
+
+// Linked style sheets reach loadResource only when they say they are CSS;
+// the manual's pages often leave the type out.
+QString typeLinkedStyleSheets(const QString &html) {
+    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)) return html;
+    static const QRegularExpression link(QStringLiteral(R"(<link\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sheet(QStringLiteral(R"(\brel\s*=\s*["']?stylesheet)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression typed(QStringLiteral(R"(\btype\s*=)"), QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype copied = 0;
+    auto it = link.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const QStringView tag = match.capturedView(0);
+        if (!sheet.match(tag).hasMatch() || typed.match(tag).hasMatch()) continue;
+        result += QStringView(html).mid(copied, match.capturedStart(0) + 5 - copied);
+        result += QLatin1String(" type=\"text/css\"");
+        copied = match.capturedStart(0) + 5;
+    }
+    if (copied == 0) return html;
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
+// One spelling for one file, whichever folder it was reached from, so that
+// the history and the tree compare names as texts: the program's folder as
+// it is, the rest with "\".
+QString canonicalName(const QString &path) {
+    const QString exe = GetExeDir();
+    auto unified = [](QString text) { return text.replace(QLatin1Char('\\'), QLatin1Char('/')); };
+    if (!unified(path).startsWith(unified(exe), Qt::CaseInsensitive)) return path;
+    return exe + path.mid(exe.size()).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+}  // namespace
+
+THtmlViewer::THtmlViewer(QWidget *parent) : QTextBrowser(parent) {
+    // Links are routed by the page view; the viewer never follows them alone.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    setPalette(colours);
+}
+
+QString THtmlViewer::stripHidden(const QString &html) {
+    // Most pages never say "display": leave them untouched at no cost.
+    if (!html.contains(QLatin1String("display"), Qt::CaseInsensitive)) return html;
+    static const QRegularExpression tagName(QStringLiteral(R"(^<([A-Za-z][A-Za-z0-9]*))"));
+    QString result;
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while ((at = html.indexOf(QLatin1String("display"), at, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype open = html.lastIndexOf(QLatin1Char('<'), at);
+        const qsizetype closeBefore = html.lastIndexOf(QLatin1Char('>'), at);
+        const qsizetype close = html.indexOf(QLatin1Char('>'), at);
+        if (open < copied || closeBefore > open || close < 0) {
+            at += 7;  // not inside a tag (text, a style block) or inside one already cut
+            continue;
+        }
+        const QStringView tagText = QStringView(html).mid(open, close + 1 - open);
+        const QRegularExpressionMatch name = tagName.match(tagText);
+        if (!name.hasMatch() || !hidesElement(tagText)) {
+            at = close;
+            continue;
+        }
+        const QString tag = name.captured(1).toLower();
+        qsizetype end = close + 1;
+        if (!isVoidElement(tag) && !tagText.endsWith(QLatin1String("/>"))) {
+            const qsizetype elementClose = elementEnd(html, tag, close + 1);
+            // An element the page never closes: only its tag goes, as no
+            // end can be told.
+            if (elementClose >= 0) end = elementClose;
+        }
+        result += QStringView(html).mid(copied, open - copied);
+        copied = end;
+        at = end;
+    }
+    if (copied == 0) return html;
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
+void THtmlViewer::stopMovies() {
+    for (QMovie *movie : std::as_const(m_movies)) {
+        movie->stop();
+        movie->deleteLater();
+    }
+    m_movies.clear();
+}
+
+void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
+    stopMovies();
+    m_baseFolder = baseFolder;
+    // A fresh document state: pictures of the last page must not stand in
+    // for same-named pictures of another folder.
+    document()->clear();
+    setHtml(typeLinkedStyleSheets(stripHidden(html)));
+}
+
+void THtmlViewer::loadFromString(const QString &html, const QString &baseFolder) {
+    showDocument(html, baseFolder);
+    m_currentFile.clear();
+}
+
+std::optional<QString> THtmlViewer::loadFromFile(const QString &name) {
+    if (name.isEmpty()) return std::nullopt;  // nothing asked for, nothing loaded
+    const qsizetype hash = name.indexOf(QLatin1Char('#'));
+    const QString file = hash < 0 ? name : name.left(hash);
+    const QString anchor = hash < 0 ? QString() : name.mid(hash + 1);
+    if (!ResourceExists(file)) return kNotFound + file;
+
+    QString resolved = ResolvePath(file, ParentFolder(m_currentFile));
+    if (!ResourceExists(resolved)) resolved = ResolvePath(file, GetExeDir());
+    resolved = canonicalName(resolved);
+
+    const QString html = documentOf(file, resolved);
+    const int leftAt = m_currentFile.isEmpty() ? -1 : position();
+    showDocument(html, AddBackslash(ParentFolder(resolved)));
+    m_currentFile = resolved;
+    if (!anchor.isEmpty()) scrollToAnchor(anchor);
+
+    // Raised even when the same page at the same place added no entry: its
+    // title may have changed, and the title label follows.
+    m_history.record({resolved, documentTitle(), position()}, leftAt);
+    emit historyChanged();
+    return std::nullopt;
+}
+
+QString THtmlViewer::documentOf(const QString &file, const QString &resolved) {
+    // A picture is shown as a document of that one picture.
+    if (isPictureName(file)) return QStringLiteral("<img src=\"%1\">").arg(resolved);
+    const auto pack = OpenPack(file);
+    return decodePage(pack ? pack->bytes() : QByteArray());
+}
+
+std::optional<QString> THtmlViewer::setHistoryIndex(int index) {
+    const PageHistoryEntry *entryPointer = m_history.entryFor(index);
+    if (!entryPointer) return std::nullopt;
+    const PageHistoryEntry entry = *entryPointer;
+    // A page removed since it was shown (a loose file) stays in the history.
+    if (!ResourceExists(entry.file)) return kNotFound + entry.file;
+    if (!m_currentFile.isEmpty()) m_history.keepPosition(position());
+
+    showDocument(documentOf(entry.file, entry.file), AddBackslash(ParentFolder(entry.file)));
+    m_currentFile = entry.file;
+    m_history.setIndex(index);
+    setPosition(entry.position);
+    emit historyChanged();
+    return std::nullopt;
+}
+
+int THtmlViewer::position() const { return verticalScrollBar()->value(); }
+
+void THtmlViewer::setPosition(int position) {
+    // The layout of a long page goes on lazily; a position below what is
+    // laid out yet needs all of it.
+    if (position > verticalScrollBar()->maximum()) document()->documentLayout()->documentSize();
+    verticalScrollBar()->setValue(position);
+}
+
+int THtmlViewer::horzPosition() const { return horizontalScrollBar()->value(); }
+
+void THtmlViewer::setHorzPosition(int position) { horizontalScrollBar()->setValue(position); }
+
+QString THtmlViewer::resourceName(const QUrl &url) const {
+    // The page's own text of the reference: "img\a.gif" arrives as "img%5Ca.gif".
+    return QUrl::fromPercentEncoding(url.toEncoded());
+}
+
+QVariant THtmlViewer::loadResource(int type, const QUrl &url) {
+    // Addresses with a scheme ("http:", "data:") are not the manual's files;
+    // a one-letter scheme is a drive.
+    if (url.scheme().size() > 1 && url.scheme() != QLatin1String("file")) return QTextBrowser::loadResource(type, url);
+    QString name = url.isLocalFile() ? url.toLocalFile() : resourceName(url);
+    if (name.isEmpty()) return {};
+    const QString full = ResolvePath(name, m_baseFolder);
+
+    switch (type) {
+    case QTextDocument::ImageResource:
+        return loadImage(full, url);
+    case QTextDocument::StyleSheetResource: {
+        const auto pack = OpenPack(full);
+        return pack ? Cp1251::decode(pack->bytes()) : QString();
+    }
+    default: {
+        if (!ResourceExists(full)) return {};
+        const auto pack = OpenPack(full);
+        return pack ? decodePage(pack->bytes()) : QString();
+    }
+    }
+}
+
+QVariant THtmlViewer::loadImage(const QString &name, const QUrl &url) {
+    // A missing picture is no error for the reader: the page shows without it.
+    if (!ResourceExists(name)) return placeholderImage();
+    const auto pack = OpenPack(name);
+    if (!pack) return placeholderImage();
+    const QByteArray bytes = pack->bytes();
+
+    if (bytes.startsWith("GIF8")) {
+        auto *buffer = new QBuffer;
+        buffer->setData(bytes);
+        auto *movie = new QMovie(buffer, QByteArray(), this);
+        buffer->setParent(movie);
+        if (movie->isValid() && movie->frameCount() != 1) {
+            const QString key = url.toString();
+            if (QMovie *old = m_movies.take(key)) old->deleteLater();
+            m_movies.insert(key, movie);
+            connect(movie, &QMovie::frameChanged, this, [this, movie, url] {
+                document()->addResource(QTextDocument::ImageResource, url, movie->currentImage());
+                viewport()->update();
+            });
+            movie->jumpToFrame(0);
+            const QImage first = movie->currentImage();
+            movie->start();
+            if (!first.isNull()) return first;
+        }
+        delete movie;
+    }
+    QImage image;
+    if (!image.loadFromData(bytes)) return placeholderImage();
+    return image;
+}
