@@ -10,6 +10,8 @@
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
 #include "content/PageHelpers.h"
+#include "content/SkTree.h"
+#include "content/SkTreeEx.h"
 #include "SkinControl/SkButtons.h"
 #include "SkinControl/SkPanels.h"
 #include "SkinControl/SkSplitter.h"
@@ -137,13 +139,25 @@ void menuShow(Call &c) {
 
 void menuDelFavore(Call &c) { c.sk.DelFavorite(c.command.ArgText); }
 
-// The contents tree and the checkable tree are not built yet: the lookups
-// find nothing (or a placeholder that has no selection), so these commands
-// report the missing tree and stop there. They add and remove favorites once
-// those controls exist.
-void treeAddFavorite(Call &c) { c.sk.GetComponent(c.a1, QStringLiteral("tree")); }
-void treeDelFavorite(Call &c) { c.sk.GetComponent(c.a1, QStringLiteral("tree")); }
-void treeExAddFavorite(Call &c) { c.sk.GetComponent(c.a1, QStringLiteral("tree_ex")); }
+// A tree's favorite is its selected node's action, so choosing it later
+// shows the page the way the tree would; a checkable tree's is the link.
+void treeAddFavorite(Call &c) {
+    auto *tree = qobject_cast<TSkTree *>(c.sk.GetComponent(c.a1, QStringLiteral("tree")));
+    if (!tree || tree->SelectedLink().isEmpty()) return;
+    c.sk.AddFavorite(tree->Selected()->text(0) + QLatin1Char('=') + tree->SelectedAction());
+}
+void treeDelFavorite(Call &c) {
+    auto *tree = qobject_cast<TSkTree *>(c.sk.GetComponent(c.a1, QStringLiteral("tree")));
+    if (!tree || tree->SelectedLink().isEmpty()) return;
+    c.sk.DelFavorite(tree->SelectedAction());
+}
+void treeExAddFavorite(Call &c) {
+    auto *tree = qobject_cast<TSkTreeEx *>(c.sk.GetComponent(c.a1, QStringLiteral("tree_ex")));
+    if (!tree) return;
+    const QString link = tree->SelectedLink();
+    if (link.isEmpty()) return;
+    c.sk.AddFavorite(tree->Focused()->text(0) + QLatin1Char('=') + link);
+}
 
 // --- buttons, panels, splitters, any control ---------------------------------
 

@@ -6,6 +6,9 @@
 #include "actions/SkPopMenu.h"
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
+#include "content/PageHelpers.h"
+#include "content/SkHtml.h"
+#include "content/SkTree.h"
 #include "structure/SkForm.h"
 
 namespace {
@@ -95,16 +98,45 @@ bool TSkStract::RefreshMenu(TSkPopMenu *menu) {
 
     const bool saved = ReportErrors;
     ReportErrors = false;
-    QObject *view = GetComponent(menu->HistoryTarget, QStringLiteral("html"));
-    QObject *tree = view ? nullptr : GetComponent(menu->HistoryTarget, QStringLiteral("tree"));
+    auto *view = qobject_cast<TSkHtml *>(GetComponent(menu->HistoryTarget, QStringLiteral("html")));
+    auto *tree = view ? nullptr : qobject_cast<TSkTree *>(GetComponent(menu->HistoryTarget, QStringLiteral("tree")));
     ReportErrors = saved;
 
-    // The page view and the contents tree do not keep a history yet (they
-    // are not built): a target found or not, the menu stays empty, as it does
-    // for a target that names nothing. Their entries are listed here once
-    // those controls exist.
-    Q_UNUSED(view);
-    Q_UNUSED(tree);
+    const QString target = menu->HistoryTarget;
+    if (view) {
+        // Index 0 is the page shown, higher indexes older pages.
+        const int current = view->HistoryIndex(), count = view->HistoryCount();
+        const auto add = [&](int i) {
+            menu->AddItem(view->HistoryTitle(i),
+                          QStringLiteral("html_go_history*%1*%2//").arg(target).arg(i) +
+                              InsertValue(menu->GlobAction, view->HistoryFile(i), true),
+                          QString());
+        };
+        if (menu->HistoryBack)
+            for (int i = current + 1; i < count; ++i) add(i);
+        if (menu->HistoryPrev)
+            for (int i = 0; i < current; ++i) add(i);
+    } else if (tree) {
+        // Position 0 is the newest entry.
+        const int current = tree->HistoryPos, count = int(tree->HistoryActions.size());
+        const QString selected = tree->SelectedAction();
+        const auto add = [&](int i, bool markCurrent) {
+            const QString action = tree->HistoryAction(i);
+            if (action.isEmpty()) return;
+            TSkItem *item = menu->AddItem(tree->HistoryCaptions.value(i),
+                                          QStringLiteral("tree_go_history*%1*%2").arg(target).arg(i), QString());
+            if (markCurrent) {
+                item->setCheckable(true);
+                item->setChecked(selected == action);
+            }
+        };
+        if (menu->HistoryBack)
+            for (int i = current + 1; i < count; ++i) add(i, false);
+        if (menu->HistoryPrev)
+            for (int i = 0; i < current; ++i) add(i, false);
+        if (menu->HistoryFull)
+            for (int i = 0; i < count; ++i) add(i, true);
+    }
     return true;
 }
 

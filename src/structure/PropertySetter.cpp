@@ -17,6 +17,7 @@
 #include "archive/UiServices.h"
 #include "content/PageHelpers.h"
 #include "content/SkHtml.h"
+#include "content/SkTree.h"
 #include "structure/ControlFamily.h"
 #include "structure/Layout.h"
 #include "structure/SkForm.h"
@@ -339,9 +340,12 @@ void TSkStract::SetProperty(QObject *object, const QString &section, const QStri
             else if (is("caption")) speed->setText(value);
             else if (is("hint")) speed->setToolTip(value);
             else if (is("group")) speed->GroupIndex = TextToInt(value);
-            // The trees these name are not built yet: the lookup reports a
-            // missing one, and there is nothing more to link.
-            else if (is("but_next_tree") || is("but_prev_tree")) GetComponent(value, QStringLiteral("tree"));
+            else if (is("but_next_tree") || is("but_prev_tree")) {
+                // A tree named before the button exists only when built
+                // earlier; a missing one is reported and nothing is linked.
+                if (auto *tree = qobject_cast<TSkTree *>(GetComponent(value, QStringLiteral("tree"))))
+                    (is("but_next_tree") ? tree->NextButton : tree->PrevButton) = speed;
+            }
             else if (is("down")) {
                 speed->setDown(TextToBool(value, false));
                 speed->StickyDown = speed->Down();
