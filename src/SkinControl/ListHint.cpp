@@ -1,5 +1,6 @@
 #include "SkinControl/ListHint.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -29,7 +30,11 @@ bool ListHintHandler::eventFilter(QObject *watched, QEvent *event) {
     const std::optional<Hint> hint = hintAt(help->pos());
     if (!hint) return false;  // the box's own hint, if any, shows as usual
     QWidget *viewport = m_box->viewport();
-    QToolTip::showText(ListHintPosition(viewport->mapToGlobal(hint->row.topLeft())), hint->text, viewport,
-                       hint->row);
+    const QPoint at = ListHintPosition(viewport->mapToGlobal(hint->row.topLeft()));
+    QToolTip::showText(at, hint->text, viewport, hint->row);
+    // The hint window is placed below the mouse cursor's height; this hint
+    // belongs over the row itself, so it is moved there.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible()) window->move(at);
     return true;
 }

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -339,6 +341,38 @@ TEST(ListHintTest, OnlyClippedItemsGetTheirFullText) {
     EXPECT_EQ(hint->row, QRect(0, longRow.top(), box.viewport()->width(), longRow.height()));
     // Below the last item there is nothing to show.
     EXPECT_FALSE(handler->hintAt(QPoint(5, longRow.bottom() + 40)));
+}
+
+TEST(ListHintTest, HintEventsShowTheFullTextOverTheRowOrTheBoxHint) {
+    TSkListBox box;
+    box.resize(120, 200);
+    box.setToolTip(QStringLiteral("the box's own hint"));
+    box.AddItem(QStringLiteral("short"), QString());
+    const QString longText = QStringLiteral("a caption far too long for a box of a hundred and twenty pixels");
+    box.AddItem(longText, QString());
+    box.show();
+    QWidget *viewport = box.viewport();
+    const auto hover = [viewport](const QPoint &at) {
+        QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    const auto shownTip = []() -> QWidget * {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel") && window->isVisible()) return window;
+        return nullptr;
+    };
+
+    const QRect longRow = box.visualItemRect(box.item(1));
+    hover(longRow.center());
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), longText);
+    ASSERT_NE(shownTip(), nullptr);
+    EXPECT_EQ(shownTip()->pos(), viewport->mapToGlobal(QPoint(0, longRow.top())) - QPoint(2, 1));
+    QToolTip::hideText();
+
+    hover(box.visualItemRect(box.item(0)).center());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("the box's own hint"));
+    QToolTip::hideText();
 }
 
 }  // namespace
