@@ -1,0 +1,99 @@
+// A 1 MB page read from the archive and shown in the page view (its bytes
+// looked up, decoded, hidden elements sought, the document built and the
+// view painted), against QTextBrowser::setHtml of the same text painted in a
+// browser of the same size: the difference is what the view adds.
+
+#include "archive/Archive.h"
+#include "archive/ArchiveWriter.h"
+#include "archive/Cp1251.h"
+#include "archive/PathUtils.h"
+#include "content/HtmlViewer.h"
+#include "content/SkHtml.h"
+#include "search/HtmlCharset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+namespace {
+
+// Paragraphs of Russian text with a heading, a table row and a link now and
+// then, as the manual's pages have them, up to about 1 MB.
+QByteArray bigPage() {
+    QString page = QStringLiteral("<html><head><title>Большая страница</title></head><body>");
+    int i = 0;
+    while (page.size() < 1024 * 1024) {
+        page += QStringLiteral("<h3>Раздел %1</h3><p>Перед поездкой проверьте натяжение гусеницы, уровень масла "
+                               "и работу тормоза. <a href=\"p%1.htm#a\">Подробнее</a> о порядке проверки.</p>"
+                               "<table><tr><td>Узел %1</td><td>Норма</td></tr></table>")
+                    .arg(i++);
+    }
+    page += QStringLiteral("</body></html>");
+    return Cp1251::encode(page);
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QByteArray bytes = bigPage();
+    Fixture() {
+        const QString folder = dir.path() + QLatin1Char('/');
+        SetExeDirOverride(folder);
+        QFile out(folder + QStringLiteral("interface.dat"));
+        out.open(QIODevice::WriteOnly);
+        out.write(ArchiveWriter::build({{"pages\\big.htm", bytes, 1}}));
+        out.close();
+        OpenArchive(folder + QStringLiteral("interface.dat"));
+    }
+};
+
+Fixture &fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_PageViewLoadFile(benchmark::State &state) {
+    fixture();
+    TSkHtml view;
+    view.resize(800, 600);
+    view.show();
+    bool ok = true;
+    for (auto _ : state) {
+        // The same page again is read and built anew; only the history stays.
+        ok &= view.LoadFile(QStringLiteral("pages\\big.htm"));
+        view.repaint();
+        view.Viewer->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    if (!ok || view.Viewer->document()->characterCount() < 100000) state.SkipWithError("the page did not load");
+    state.SetBytesProcessed(int64_t(state.iterations()) * fixture().bytes.size());
+}
+BENCHMARK(BM_PageViewLoadFile)->Unit(benchmark::kMillisecond);
+
+void BM_TextBrowserSetHtml(benchmark::State &state) {
+    const QString text = decodePage(fixture().bytes);
+    QTextBrowser browser;
+    browser.resize(800, 600);
+    browser.show();
+    for (auto _ : state) {
+        browser.setHtml(text);
+        browser.repaint();
+        browser.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * fixture().bytes.size());
+}
+BENCHMARK(BM_TextBrowserSetHtml)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
