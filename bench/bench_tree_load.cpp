@@ -19,14 +19,14 @@ struct Line {
     QString caption, link;
 };
 
-// 100 chapters of 10 sections of 9 pages: 10,000 nodes, three levels.
+// 100 chapters of 9 sections of 10 pages: 10,000 nodes, three levels.
 QList<Line> generate() {
     QList<Line> lines;
     for (int c = 0; c < 100; ++c) {
         lines.append({0, QStringLiteral("Глава %1").arg(c), QStringLiteral("ch%1\\index.htm").arg(c)});
-        for (int s = 0; s < 10; ++s) {
+        for (int s = 0; s < 9; ++s) {
             lines.append({1, QStringLiteral("Раздел %1.%2").arg(c).arg(s), QStringLiteral("ch%1\\s%2.htm").arg(c).arg(s)});
-            for (int p = 0; p < 9; ++p)
+            for (int p = 0; p < 10; ++p)
                 lines.append({2, QStringLiteral("Страница %1.%2.%3").arg(c).arg(s).arg(p),
                               QStringLiteral("ch%1\\s%2p%3.htm").arg(c).arg(s).arg(p)});
         }
