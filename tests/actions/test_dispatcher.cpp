@@ -98,8 +98,8 @@ TEST_F(DispatcherTest, Grammar) {
         {"NIL*anything", true, {}, {}},
         {"test*a*b", false, {"a*b"}, {}},
         {"test", false, {"*"}, {}},
-        {"HTML_BACK*View", true, {}, {"html_back*View"}},
-        {"//tree_next*tree", true, {}, {"tree_next*tree"}},
+        {"GO_FIND*View", true, {}, {"go_find*View"}},
+        {"//frobnicate*Tree", true, {}, {"frobnicate*Tree"}},
         {"go_main//html_load*view*a.htm", true, {}, {"go_main//html_load*view*a.htm"}},
         // The command is rebuilt (empty arguments dropped), the rest is passed as written.
         {"test*a*b//Go_Main**X//test*c**d", true, {"a*b"}, {"go_main*X//test*c**d"}},
@@ -126,11 +126,11 @@ TEST_F(DispatcherTest, HandedRecordKeepsTheNumbersAndTheArgumentsAsWritten) {
     QList<RHelpAction> handed;
     handOverTo(handed);
     ui.dialogAnswers = {QStringLiteral("/tmp/chosen.htm")};
-    sk->ExecuteAction(RHelpAction{QStringLiteral("html_load*view*open_file(.HTM)"), 5, 6, 7});
+    sk->ExecuteAction(RHelpAction{QStringLiteral("go_find*view*open_file(.HTM)"), 5, 6, 7});
     // The arguments were fetched (the dialog ran) before the word was looked at.
     EXPECT_EQ(ui.dialogFilters, QStringList{QStringLiteral("*.htm")});
     ASSERT_EQ(handed.size(), 1);
-    EXPECT_EQ(handed[0].Text, QStringLiteral("html_load*view*open_file(.HTM)"));
+    EXPECT_EQ(handed[0].Text, QStringLiteral("go_find*view*open_file(.HTM)"));
     EXPECT_EQ(handed[0].Height, 5);
     EXPECT_EQ(handed[0].X, 6);
     EXPECT_EQ(handed[0].Y, 7);

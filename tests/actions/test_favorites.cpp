@@ -108,12 +108,14 @@ TEST_F(FavoritesTest, EachMenuShowsTheFavoriteThroughItsGlobalAction) {
     EXPECT_EQ(html->ItemAt(0)->text(), QStringLiteral("Add"));
     EXPECT_EQ(html->ItemAt(html->ItemCount() - 1)->text(), QStringLiteral("Clear"));
     EXPECT_EQ(menu("plain")->ItemCount(), 1);
-    // A chosen favorite runs its action.
+    // A chosen favorite runs its action: under "nil" that is the bare link,
+    // a word this interpreter does not know, so the owner gets it as written.
     QList<RHelpAction> handed;
     sk->OnUnknownAction = [&handed](const RHelpAction &action) { handed.append(action); };
-    html->ItemAt(html->LeadCount)->trigger();
+    TSkPopMenu *bare = menu("fav_nil");
+    bare->ItemAt(bare->LeadCount)->trigger();
     ASSERT_EQ(handed.size(), 1);
-    EXPECT_EQ(handed[0].Text, QStringLiteral("html_load*view*br\\a.htm"));
+    EXPECT_EQ(handed[0].Text, QStringLiteral("br\\a.htm"));
 }
 
 TEST_F(FavoritesTest, OneEntryPerLink) {

@@ -27,17 +27,18 @@ TEST_F(Builder, EveryTypeWordBuildsItsClassWithNameParentAndGeometry) {
         {"button", "TSkButton", true, false},         {"sp_button", "TSkSpeedButton", true, false},
         {"panel", "TSkPanel", true, true},            {"parent_panel", "TParentPanel", false, true},
         {"split", "TSkSplitter", true, false},        {"label", "TSkLabel", true, false},
-        {"scroll_box", "TSkScrollBox", true, true},   {"html", "TSkPlaceholder", false, false},
-        {"tree", "TSkPlaceholder", true, false},      {"tree_ex", "TSkPlaceholder", false, false},
+        {"scroll_box", "TSkScrollBox", true, true},   {"html", "TSkHtml", false, false},
+        {"tree", "TSkTree", true, false},             {"tree_ex", "TSkTreeEx", false, false},
+        {"list_box", "TSkListBox", true, false},      {"edit_box", "TSkEditBox", false, false},
+        {"check_box", "TSkCheckBox", false, false},   {"r_button", "TSkRadioButton", false, false},
+        {"progress_bar", "TSkProgressBar", false, false}, {"combo_box", "TSkComboBox", false, false},
+        {"spin_edit", "TSkSpinEdit", false, false},   {"track_bar", "TSkTrackBar", true, false},
+        // Not built yet: they stand in with their own type word.
         {"flash", "TSkPlaceholder", false, true},     {"media", "TSkPlaceholder", false, false},
-        {"list_box", "TSkPlaceholder", true, false},  {"image", "TSkPlaceholder", false, false},
-        {"gif", "TSkPlaceholder", false, false},      {"edit_box", "TSkPlaceholder", false, false},
-        {"check_box", "TSkPlaceholder", false, false}, {"r_button", "TSkPlaceholder", false, false},
-        {"progress_bar", "TSkPlaceholder", false, false}, {"combo_box", "TSkPlaceholder", false, false},
+        {"image", "TSkPlaceholder", false, false},    {"gif", "TSkPlaceholder", false, false},
         {"list_img", "TSkPlaceholder", false, false}, {"pic", "TSkPlaceholder", false, false},
         {"grid", "TSkPlaceholder", false, false},     {"html_grid", "TSkPlaceholder", false, false},
-        {"spin_edit", "TSkPlaceholder", false, false}, {"diagram", "TSkPlaceholder", false, false},
-        {"track_bar", "TSkPlaceholder", true, false},
+        {"diagram", "TSkPlaceholder", false, false},
     };
     QByteArray text = "[main]\ntype=form\n[holder]\ntype=panel\nwidth=400\nheight=300\n";
     for (const TypeCase &c : cases)
@@ -51,7 +52,7 @@ TEST_F(Builder, EveryTypeWordBuildsItsClassWithNameParentAndGeometry) {
         const QString name = QStringLiteral("o_") + QString::fromLatin1(c.type);
         auto *widget = qobject_cast<QWidget *>(s->GetControl(name));
         ASSERT_NE(widget, nullptr) << c.type;
-        EXPECT_STREQ(widget->metaObject()->className(), c.className);
+        EXPECT_STREQ(widget->metaObject()->className(), c.className) << c.type;
         EXPECT_EQ(widget->objectName(), name);
         EXPECT_EQ(widget->parent(), holder) << c.type;
         // A splitter is aligned to the left unless a key says otherwise.
@@ -59,8 +60,9 @@ TEST_F(Builder, EveryTypeWordBuildsItsClassWithNameParentAndGeometry) {
         EXPECT_EQ(TSkStract::typeOf(widget), QString::fromLatin1(c.type));
         EXPECT_EQ(themeObject(widget) == QLatin1String("default"), c.defaultStyle) << c.type;
         EXPECT_TRUE(s->TypeLists.value(QString::fromLatin1(c.type)).contains(widget)) << c.type;
-        if (auto *placeholder = qobject_cast<TSkPlaceholder *>(widget))
+        if (auto *placeholder = qobject_cast<TSkPlaceholder *>(widget)) {
             EXPECT_EQ(placeholder->typeWord(), QString::fromLatin1(c.type));
+        }
         // Only containers hand themselves back for their children.
         s->ReportErrors = false;
         EXPECT_EQ(s->MakeObject(widget, QStringLiteral("probe"), QString::fromLatin1(c.type)) != nullptr, c.container)

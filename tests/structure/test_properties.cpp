@@ -248,12 +248,12 @@ TEST_F(PropertyTest, UnknownTypeAppliesCommonKeysThenSaysSo) {
 }
 
 TEST_F(PropertyTest, PlaceholderTakesAnchorAndHintOnly) {
-    auto *stand = new TSkPlaceholder(QStringLiteral("html"), parent.get());
+    auto *stand = new TSkPlaceholder(QStringLiteral("grid"), parent.get());
     Layout::manage(stand);
     stand->resize(100, 60);
-    apply(stand, "html", "[obj]\nanchor=* * 10 20\nhint=The page\nload=pages\\a.htm\n");
+    apply(stand, "grid", "[obj]\nanchor=* * 10 20\nhint=The table\nload=tables\\a.txt\n");
     EXPECT_EQ(stand->geometry(), QRect(290, 220, 100, 60));
-    EXPECT_EQ(stand->toolTip(), QStringLiteral("The page"));
+    EXPECT_EQ(stand->toolTip(), QStringLiteral("The table"));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
