@@ -219,9 +219,10 @@ void enabled(Call &c) {
 
 void nothing(Call &) {}
 
-// Words of the views, trees, media, pictures, grids and combo boxes are not
-// here yet: they reach the owner through OnUnknownAction like any other word
-// this interpreter does not know.
+// The words every interpreter knows. Words of the page view, the trees and
+// the input controls are registered by their families (RegisterCommand);
+// words of controls not built yet reach the owner through OnUnknownAction
+// like any other word this interpreter does not know.
 const QHash<QString, Handler> &commandTable() {
     static const QHash<QString, Handler> table = {
         {QStringLiteral("form_close"), formClose},
