@@ -4,6 +4,7 @@
 //   quire --request CODE NAME     ask the running viewer (0 show a page, 1 print a picture)
 
 #include "archive/Cp1251.h"
+#include "archive/PathUtils.h"
 #include "shell/Automation.h"
 #include "shell/AutomationUi.h"
 #include "shell/DesktopUi.h"
@@ -45,7 +46,7 @@ struct Options {
 // Nothing when the command line is wrong (the problem has been printed).
 std::optional<Options> parseOptions(const QStringList &arguments) {
     QCommandLineParser parser;
-    const QCommandLineOption archive(QStringLiteral("archive"), QStringLiteral("Open this archive instead of interface.dat beside the program."), QStringLiteral("FILE"));
+    const QCommandLineOption archive(QStringLiteral("archive"), QStringLiteral("Open this archive instead of interface.dat beside the program; its folder then serves as the program's folder."), QStringLiteral("FILE"));
     const QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Run an automation script after start."), QStringLiteral("FILE"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save the main window as PNG once built, then quit."), QStringLiteral("FILE"));
     const QCommandLineOption request(QStringLiteral("request"), QStringLiteral("Send a request (0 show a page, 1 print a picture) with NAME to the running viewer."), QStringLiteral("CODE"));
@@ -109,13 +110,24 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     installDesktopUi();
 
+    // A manual's pages, pictures and loose files lie beside its archive, as
+    // they lie beside the program in an installed copy: the archive's folder
+    // takes the program folder's part, so pages resolve, and their names in
+    // the history and the tree read, the same way in both.
+    QString archive = options->archive;
+    if (!archive.isEmpty()) {
+        const QFileInfo info(archive);
+        archive = info.absoluteFilePath();
+        SetExeDirOverride(info.absolutePath());
+    }
+
     int result = 0;
     {
         // A scripted run must not stop at a message box while the window
         // builds: messages of the loading are logged instead of shown.
         std::optional<AutomationUi> loadingUi;
         if (!options->script.isEmpty()) loadingUi.emplace();
-        TfrmMain mainWindow(options->archive);
+        TfrmMain mainWindow(archive);
         loadingUi.reset();
         if (!options->script.isEmpty()) runScriptWhenReady(&mainWindow, options->script);
         guard.startServing([&mainWindow](const CopyDataRequest &request) {
