@@ -45,6 +45,9 @@ THtmlEx::THtmlEx(QWidget *parent) : QWidget(parent) {
     HorzBar->hide();
     VertBar->hide();
 
+    // The page takes the keyboard, not the frame around it: a reader who
+    // tabs to a link and presses Enter follows it, and the arrows scroll.
+    setFocusProxy(Viewer);
     Viewer->installEventFilter(this);
     connect(HorzBar, &QScrollBar::valueChanged, Viewer->horizontalScrollBar(), &QScrollBar::setValue);
     connect(VertBar, &QScrollBar::valueChanged, Viewer->verticalScrollBar(), &QScrollBar::setValue);
