@@ -37,6 +37,7 @@ TEST_F(HtmlLinksTest, EachKindOfLinkGoesToItsPlace) {
     const QString pages = dir.path() + QStringLiteral("pages\\");
     const Case cases[] = {
         {"HTTP://example.org/x.htm", "", "", "HTTP://example.org/x.htm", "pages\\a.htm"},
+        {"https://example.org/", "", "", "https://example.org/", "pages\\a.htm"},
         {"see/ftp:host/file", "", "", "see/ftp:host/file", "pages\\a.htm"},
         {"$html_load*view2*b.htm", "", "html_load*view2*b.htm", "", "pages\\a.htm"},
         {"$scheme1.jpg", "img_load*pic", "img_load*pic*scheme1.jpg", "", "pages\\a.htm"},
