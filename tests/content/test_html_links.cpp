@@ -263,7 +263,9 @@ load=pages\a.htm
         sk->RunActionText(QString::fromLatin1(step.action));
         EXPECT_EQ(built->CurrentFile(), full(QString::fromLatin1(step.page)));
         EXPECT_EQ(built->HistoryIndex(), step.index);
-        if (step.selected) EXPECT_EQ(tree->SelectedLink(), QString::fromLatin1(step.selected));
+        if (step.selected) {
+            EXPECT_EQ(tree->SelectedLink(), QString::fromLatin1(step.selected));
+        }
     }
     EXPECT_EQ(label->text(), QString::fromUtf8("Страница В"));
 

@@ -56,7 +56,9 @@ TEST_F(Builder, EveryTypeWordBuildsItsClassWithNameParentAndGeometry) {
         EXPECT_EQ(widget->objectName(), name);
         EXPECT_EQ(widget->parent(), holder) << c.type;
         // A splitter is aligned to the left unless a key says otherwise.
-        if (qstrcmp(c.type, "split") != 0) EXPECT_EQ(widget->geometry(), QRect(5, 6, 70, 20)) << c.type;
+        if (qstrcmp(c.type, "split") != 0) {
+            EXPECT_EQ(widget->geometry(), QRect(5, 6, 70, 20)) << c.type;
+        }
         EXPECT_EQ(TSkStract::typeOf(widget), QString::fromLatin1(c.type));
         EXPECT_EQ(themeObject(widget) == QLatin1String("default"), c.defaultStyle) << c.type;
         EXPECT_TRUE(s->TypeLists.value(QString::fromLatin1(c.type)).contains(widget)) << c.type;
