@@ -79,17 +79,16 @@ public:
     const QByteArray &narrowText() const { return m_narrow.text; }
 
 private:
-    // Runs separated by '\n' (never in a folded run), one byte per character.
+    // Runs each behind a '\n' (never in a folded run), one byte per
+    // character in Windows-1251; starts[i] is where distinct page i begins.
     struct Part {
         QByteArray text;
-        QList<qsizetype> starts;   // where each distinct page's text begins
-        QList<int> owners;         // the distinct page of each start
+        QList<qsizetype> starts;
     };
     // Runs holding characters outside Windows-1251 stay as UTF-16.
     struct WidePart {
         QString text;
         QList<qsizetype> starts;
-        QList<int> owners;
     };
 
     QList<SearchPage> m_pages;

@@ -1,0 +1,297 @@
+#include "search/SearchIndex.h"
+
+#include "archive/Cp1251.h"
+#include "search/HtmlCharset.h"
+#include "search/LegHtmlParser.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The separator between runs. A folded run never holds it (line breaks
+// become spaces), and a query holding it finds nothing, so no hit can
+// reach from one run into the next.
+constexpr char kRunBreak = '\n';
+
+// Character -> its Windows-1251 byte; 0 where the code page has none (the
+// NUL character is sent to the wide part too, so 0 can mean "none").
+const std::array<quint8, 65536> &narrowTable() {
+    static const std::array<quint8, 65536> table = [] {
+        std::array<quint8, 65536> t{};
+        for (int b = 1; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = Cp1251::decode(QByteArrayView(&byte, 1));
+            if (c.size() == 1 && t[c[0].unicode()] == 0) t[c[0].unicode()] = quint8(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The text as single bytes, or false when a character has no byte.
+bool encodeNarrow(QStringView text, QByteArray &out) {
+    const auto &table = narrowTable();
+    const qsizetype base = out.size();
+    out.resize(base + text.size());
+    char *dst = out.data() + base;
+    for (QChar c : text) {
+        const quint8 b = table[c.unicode()];
+        if (b == 0) {
+            out.resize(base);
+            return false;
+        }
+        *dst++ = char(b);
+    }
+    return true;
+}
+
+// One page's folded runs, each behind a separator.
+struct PageText {
+    QByteArray narrow;
+    QString wide;
+};
+
+void extractPage(const QByteArray &bytes, PageText &out) {
+    out = {};
+    if (bytes.isEmpty()) return;
+    TLegHtmlParser parser;
+    parser.OnText = [&out](const QString &token) {
+        const QString folded = FoldSearchRun(token);
+        const qsizetype mark = out.narrow.size();
+        out.narrow.append(kRunBreak);
+        if (!encodeNarrow(folded, out.narrow)) {
+            out.narrow.resize(mark);
+            out.wide.append(QChar(kRunBreak));
+            out.wide.append(folded);
+        }
+    };
+    parser.setText(decodePage(bytes));
+    parser.Parse();
+}
+
+// The page whose text holds position pos: the last start at or before it.
+qsizetype pageAt(const QList<qsizetype> &starts, qsizetype pos) {
+    return std::upper_bound(starts.cbegin(), starts.cend(), pos) - starts.cbegin() - 1;
+}
+
+const char *findBytes(const char *from, const char *end, const QByteArray &needle) {
+#if defined(__GLIBC__)
+    return static_cast<const char *>(memmem(from, size_t(end - from), needle.constData(), size_t(needle.size())));
+#else
+    const char *hit = std::search(from, end, std::boyer_moore_horspool_searcher(needle.cbegin(), needle.cend()));
+    return hit == end ? nullptr : hit;
+#endif
+}
+
+}  // namespace
+
+QList<SearchPage> ReadIndexFile(const QByteArray &bytes) {
+    const QString text = Cp1251::decode(bytes);
+    QList<SearchPage> pages;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+        const QStringView line = QStringView(text).sliced(pos, end - pos);
+        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
+        pos = end + 1;
+        if (line.isEmpty()) continue;
+        const qsizetype split = line.indexOf(u"#:#");
+        if (split < 0) pages.append({line.toString(), QString()});
+        else pages.append({line.first(split).toString(), line.sliced(split + 3).toString()});
+    }
+    return pages;
+}
+
+QString FoldSearchRun(QStringView run) {
+    const QString lower = run.toString().toLower();
+    QString out;
+    out.reserve(lower.size());
+    bool afterSpace = false;
+    for (QChar c : lower) {
+        // A line break in a page is white space the reader sees as a space.
+        if (c == u'\r' || c == u'\n') c = u' ';
+        if (c == u' ') {
+            if (afterSpace) continue;
+            afterSpace = true;
+        } else {
+            afterSpace = false;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QString FoldSearchQuery(const QString &query) { return query.toLower(); }
+
+bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &load,
+                        const SearchBuildOptions &options) {
+    *this = SearchIndex();
+    const auto stopped = [&] { return options.stop && options.stop->load(); };
+
+    QHash<QString, int> byName;
+    QList<QString> names;
+    m_distinct.reserve(pages.size());
+    for (const SearchPage &page : pages) {
+        auto it = byName.constFind(page.file);
+        if (it == byName.cend()) {
+            it = byName.insert(page.file, int(names.size()));
+            names.append(page.file);
+            m_entriesOf.append(QList<int>());
+        }
+        m_entriesOf[*it].append(int(m_distinct.size()));
+        m_distinct.append(*it);
+    }
+
+    int threads = options.threads > 0 ? options.threads : int(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, 16);
+    const int total = int(names.size());
+
+    // Pages are read here, in list order, a batch at a time, and the batch is
+    // extracted by all threads; results are appended in list order, so the
+    // text does not depend on the number of threads.
+    constexpr qsizetype kBatchBytes = 4 << 20;
+    constexpr int kBatchPages = 512;
+    std::vector<QByteArray> bytes;
+    std::vector<PageText> texts;
+    int done = 0;
+    while (done < total) {
+        if (stopped()) {
+            *this = SearchIndex();
+            return false;
+        }
+        bytes.clear();
+        qsizetype batchBytes = 0;
+        while (done + int(bytes.size()) < total && int(bytes.size()) < kBatchPages && batchBytes < kBatchBytes) {
+            const int index = done + int(bytes.size());
+            std::optional<QByteArray> page = load(names.at(index));
+            if (!page) {
+                for (int entry : m_entriesOf.at(index)) m_missing.append(entry);
+                page.emplace();
+            }
+            batchBytes += page->size();
+            bytes.push_back(std::move(*page));
+        }
+        texts.assign(bytes.size(), PageText());
+        std::atomic_int next{0};
+        const auto work = [&] {
+            for (int i = next++; i < int(bytes.size()) && !stopped(); i = next++) extractPage(bytes[i], texts[i]);
+        };
+        const int helpers = std::min(threads, int(bytes.size())) - 1;
+        std::vector<std::thread> pool;
+        for (int t = 0; t < helpers; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread &t : pool) t.join();
+        if (stopped()) {
+            *this = SearchIndex();
+            return false;
+        }
+        for (PageText &text : texts) {
+            m_narrow.starts.append(m_narrow.text.size());
+            m_narrow.text.append(text.narrow);
+            m_wide.starts.append(m_wide.text.size());
+            m_wide.text.append(text.wide);
+        }
+        done += int(bytes.size());
+        if (options.progress) options.progress(done, total);
+    }
+    std::sort(m_missing.begin(), m_missing.end());
+    m_pages = pages;
+    m_built = true;
+    return true;
+}
+
+qsizetype SearchIndex::textBytes() const {
+    return m_narrow.text.size() + m_wide.text.size() * qsizetype(sizeof(QChar)) +
+           (m_narrow.starts.size() + m_wide.starts.size()) * qsizetype(sizeof(qsizetype));
+}
+
+QList<int> SearchIndex::find(const QString &query) const {
+    const QString folded = FoldSearchQuery(query);
+    if (folded.isEmpty() || folded.contains(QChar(kRunBreak))) return {};
+
+    std::vector<bool> hit(m_entriesOf.size(), false);
+    QByteArray needle;
+    if (encodeNarrow(folded, needle)) {
+        const char *const begin = m_narrow.text.constData();
+        const char *const end = begin + m_narrow.text.size();
+        const char *from = begin;
+        while (from < end) {
+            const char *found = findBytes(from, end, needle);
+            if (!found) break;
+            const qsizetype page = pageAt(m_narrow.starts, found - begin);
+            hit[page] = true;
+            // One hit is enough for a page: go on from the next one.
+            from = page + 1 < m_narrow.starts.size() ? begin + m_narrow.starts.at(page + 1) : end;
+        }
+    }
+    // Runs with characters outside the code page, for any query.
+    const QStringView wide(m_wide.text);
+    qsizetype from = 0;
+    while (from < wide.size()) {
+        const qsizetype found = wide.indexOf(folded, from);
+        if (found < 0) break;
+        const qsizetype page = pageAt(m_wide.starts, found);
+        hit[page] = true;
+        from = page + 1 < m_wide.starts.size() ? m_wide.starts.at(page + 1) : wide.size();
+    }
+
+    QList<int> entries;
+    for (qsizetype page = 0; page < qsizetype(hit.size()); ++page)
+        if (hit[page]) entries.append(m_entriesOf.at(page));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+QList<int> findByWalk(const QList<SearchPage> &pages, const SearchPageLoader &load, const QString &query,
+                      QList<int> *missing) {
+    const QString folded = FoldSearchQuery(query);
+    QList<int> hits;
+    if (folded.isEmpty()) return hits;
+    for (int i = 0; i < pages.size(); ++i) {
+        const std::optional<QByteArray> bytes = load(pages.at(i).file);
+        if (!bytes) {
+            if (missing) missing->append(i);
+            continue;
+        }
+        bool found = false;
+        TLegHtmlParser parser;
+        parser.OnText = [&](const QString &token) {
+            if (FoldSearchRun(token).contains(folded)) {
+                found = true;
+                parser.StopParse();
+            }
+        };
+        parser.setText(decodePage(*bytes));
+        parser.Parse();
+        if (found) hits.append(i);
+    }
+    return hits;
+}
+
+QStringList SearchResultLines(const QList<SearchPage> &pages, const QList<int> &hits) {
+    QStringList lines;
+    QSet<QString> seen;
+    for (auto it = hits.crbegin(); it != hits.crend(); ++it) {
+        const SearchPage &page = pages.at(*it);
+        const QString line = page.title + u'=' + page.file;
+        if (seen.contains(line.toLower())) continue;
+        seen.insert(line.toLower());
+        lines.append(line);
+    }
+    SortResultLines(lines);
+    return lines;
+}
+
+void SortResultLines(QStringList &lines) {
+    std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
