@@ -8,6 +8,7 @@
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
 #include "content/SkHtml.h"
+#include "search/ThesaurusWindow.h"
 #include "shell/AboutWindow.h"
 #include "structure/SkStract.h"
 
@@ -67,10 +68,12 @@ void TfrmMain::ShowAction(const RHelpAction &action) {
         VisibleButTree();
     } else if (word == QLatin1String("go_main_menu")) {
         MainStract->Activate();
+    } else if (word == QLatin1String("go_tesaurus")) {
+        ShowTesaurus();
     } else if (word == QLatin1String("about")) {
         ShowAbout();
     } else {
-        // "go_find" and "go_tesaurus" land here too until their windows exist.
+        // "go_find" lands here too until the search window exists.
         uiServices().showMessage(action.Text);
     }
 }
@@ -105,6 +108,26 @@ void TfrmMain::ShowAbout() {
     delete AboutStract;
     AboutStract = nullptr;
     delete AboutForm;
+}
+
+void TfrmMain::ShowTesaurus() {
+    // One thesaurus at a time: a hot key while it is open does nothing.
+    if (TesaurusForm) return;
+    TesaurusForm = new TfrmTesaurus(this);
+    TesaurusStract = new TSkStract(TesaurusForm, QStringLiteral("struct_tesaurus.txt"));
+    TesaurusStract->LoadStructure();
+    TesaurusStract->OnUnknownAction = [this](const RHelpAction &action) { ThesaurusCommand(action); };
+    TesaurusForm->Stract = TesaurusStract;
+    TesaurusStract->Activate();
+    TesaurusForm->ShowModal();
+    // Nothing of one use survives it: the next opening starts from the top.
+    delete TesaurusStract;
+    TesaurusStract = nullptr;
+    delete TesaurusForm;
+}
+
+void TfrmMain::ThesaurusCommand(const RHelpAction &action) {
+    if (TesaurusStract) ::ThesaurusCommand(*TesaurusStract, action);
 }
 
 std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {

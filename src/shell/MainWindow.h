@@ -16,6 +16,7 @@
 
 class TSkStract;
 class TfrmAbout;
+class TfrmTesaurus;
 
 class TfrmMain : public TSkForm {
     Q_OBJECT
@@ -30,11 +31,15 @@ public:
     TSkStract *MainStract = nullptr;
     TSkStract *ShowStract = nullptr;
     TSkStract *AboutStract = nullptr;
+    QPointer<TfrmTesaurus> TesaurusForm;  // the thesaurus while it is open
+    TSkStract *TesaurusStract = nullptr;
     QStringList SearchResults;  // "title=page" per hit
 
     // Commands the interpreters hand over.
     void MainAction(const RHelpAction &action);
     void ShowAction(const RHelpAction &action);
+    // The thesaurus interpreter's unknown words ("find_tez").
+    void ThesaurusCommand(const RHelpAction &action);
 
     // A request from another program; the value, when there is one, is the reply.
     std::optional<quint32> WMCopyData(const CopyDataRequest &request);
@@ -51,6 +56,7 @@ protected:
 private:
     void FormCreate(const QString &archive);
     void ShowAbout();
+    void ShowTesaurus();
     void VisibleButTree();
     void freeInterpreters();
     bool m_closed = false;
