@@ -169,7 +169,8 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
         }
         bytes.clear();
         qsizetype batchBytes = 0;
-        while (done + int(bytes.size()) < total && int(bytes.size()) < kBatchPages && batchBytes < kBatchBytes) {
+        while (done + int(bytes.size()) < total && int(bytes.size()) < kBatchPages && batchBytes < kBatchBytes &&
+               !stopped()) {
             const int index = done + int(bytes.size());
             std::optional<QByteArray> page = load(names.at(index));
             if (!page) {

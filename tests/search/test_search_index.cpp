@@ -1,0 +1,271 @@
+// The search's matching rules, checked through the index and the page walk
+// alike, and the two compared on the sample manual and a generated book.
+
+#include "SearchFixtures.h"
+
+#include "archive/PathUtils.h"
+#include "search/HtmlCharset.h"
+#include "search/LegHtmlParser.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+SearchBuildOptions options(int threads, const std::atomic_bool *stop = nullptr,
+                           std::function<void(int, int)> progress = {}) {
+    SearchBuildOptions o;
+    o.threads = threads;
+    o.stop = stop;
+    o.progress = std::move(progress);
+    return o;
+}
+
+struct RuleCase {
+    const char *name;
+    const char *html;   // one page, written in Windows-1251
+    const char *query;
+    bool found;
+};
+
+const RuleCase kRuleCases[] = {
+    {"cyrillic_folded", "<p>ТОРМОЗНАЯ жидкость</p>", "Тормоз", true},
+    {"latin_folded", "<p>Brake FLUID</p>", "brake fluid", true},
+    {"inside_a_word", "<p>тормозной</p>", "рмозн", true},
+    {"phrase_split_by_bold", "<p>замена <b>масла</b> в двигателе</p>", "замена масла", false},
+    {"bold_word_alone", "<p>замена <b>масла</b> в двигателе</p>", "масла", true},
+    {"phrase_across_runs", "<td>abc</td><td>def</td>", "cdef", false},
+    {"line_break_is_a_space", "<p>regular\r\nexpression</p>", "regular expression", true},
+    {"line_break_does_not_glue", "<p>regular\r\nexpression</p>", "regularexpression", false},
+    {"lone_lf_is_a_space", "<p>regular\nexpression</p>", "regular expression", true},
+    {"spaces_collapsed_in_page", "<p>a    b</p>", "a b", true},
+    {"line_break_and_spaces_collapse", "<p>a \r\n  b</p>", "a b", true},
+    {"two_spaces_in_query", "<p>a    b</p>", "a  b", false},
+    {"tab_kept", "<p>a\tb</p>", "a b", false},
+    {"script_not_searched", "<script>var secret = 1;</script><p>x</p>", "secret", false},
+    {"comment_not_searched", "<!-- hidden --><p>x</p>", "hidden", false},
+    {"attribute_not_searched", "<p title=\"attrword\">x</p>", "attrword", false},
+    {"run_with_gt_not_searched", "<p>a > tail</p>", "tail", false},
+    {"entity_decoded", "<p>Tom &amp; Jerry</p>", "tom & jerry", true},
+    {"numeric_reference_decoded", "<p>&#1058;&#1054;&#1056;</p>", "тор", true},
+    {"query_with_line_break", "<p>a b</p>", "a\nb", false},
+    {"empty_query", "<p>text</p>", "", false},
+    {"miss", "<p>text</p>", "absent", false},
+};
+
+class SearchRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(SearchRules, IndexAndWalkAgreeWithTheRule) {
+    const RuleCase &c = GetParam();
+    MemoryBook book;
+    book.add("a.htm", "Заголовок", QString::fromUtf8(c.html));
+    const QString query = QString::fromUtf8(c.query);
+    const QList<int> expected = c.found ? QList<int>{0} : QList<int>{};
+
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    EXPECT_EQ(index.find(query), expected) << "index";
+    EXPECT_EQ(findByWalk(book.pages, book.loader(), query), expected) << "walk";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchRules, testing::ValuesIn(kRuleCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SearchIndex, TitlesAndPageBoundariesAreNotText) {
+    MemoryBook book;
+    book.add("a.htm", "Заголовок", "<p>конец ab</p>");
+    book.add("b.htm", "Другой", "<p>cd начало</p>");
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    for (const char *query : {"заголовок", "abcd", "ab cd"}) {
+        EXPECT_TRUE(index.find(QString::fromUtf8(query)).isEmpty()) << query;
+        EXPECT_TRUE(findByWalk(book.pages, book.loader(), QString::fromUtf8(query)).isEmpty()) << query;
+    }
+    EXPECT_EQ(index.find("ab"), QList<int>{0});
+    EXPECT_EQ(index.find("cd"), QList<int>{1});
+}
+
+TEST(SearchIndex, CharactersOutsideTheCodePageAreFound) {
+    MemoryBook book;
+    book.add("ascii.htm", "", "<p>plain text</p>");
+    // A UTF-8 page (byte-order mark) with a run the single-byte code page cannot hold.
+    book.pages.append(SearchPage{"wide.htm", ""});
+    book.files.insert("wide.htm", "\xEF\xBB\xBF<p>\xE6\x97\xA5\xE6\x9C\xAC TEXT \xE2\x82\xAC</p><p>\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</p>");
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    const struct {
+        const char *query;
+        QList<int> hits;
+    } cases[] = {
+        {"\xE6\x97\xA5\xE6\x9C\xAC", {1}},  // only in the wide run
+        {"text", {0, 1}},                   // narrow query, found in both kinds of run
+        {"текст", {1}},                     // narrow run of the UTF-8 page
+        {"\xE2\x82\xAC", {1}},              // the euro sign has a byte in the code page
+        {"\xE6\x97\xA5 text", {}},
+    };
+    for (const auto &c : cases) {
+        const QString query = QString::fromUtf8(c.query);
+        EXPECT_EQ(index.find(query), c.hits) << c.query;
+        EXPECT_EQ(findByWalk(book.pages, book.loader(), query), c.hits) << c.query;
+    }
+}
+
+TEST(SearchIndex, MissingPagesAreReportedAndSkipped) {
+    MemoryBook book;
+    book.add("a.htm", "A", "<p>масло</p>");
+    book.pages.append(SearchPage{"gone.htm", "Нет"});
+    book.add("c.htm", "C", "<p>масло</p>");
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    EXPECT_EQ(index.missingPages(), QList<int>{1});
+    EXPECT_EQ(index.find("масло"), (QList<int>{0, 2}));
+    QList<int> missing;
+    EXPECT_EQ(findByWalk(book.pages, book.loader(), "масло", &missing), (QList<int>{0, 2}));
+    EXPECT_EQ(missing, QList<int>{1});
+}
+
+TEST(SearchIndex, EmptyListFindsNothing) {
+    SearchIndex index;
+    EXPECT_TRUE(index.build({}, [](const QString &) { return std::optional<QByteArray>(); }));
+    EXPECT_TRUE(index.isBuilt());
+    EXPECT_TRUE(index.find("x").isEmpty());
+    EXPECT_TRUE(ReadIndexFile({}).isEmpty());
+}
+
+TEST(SearchIndex, PageListedTwiceGivesOneResultLine) {
+    MemoryBook book;
+    book.add("pages\\brake.htm", "Тормоза", "<p>ТОРМОЗНАЯ жидкость</p>");
+    book.pages.append(SearchPage{"pages\\brake.htm", "Тормоза"});
+    book.pages.append(SearchPage{"PAGES\\Brake.htm", "ТОРМОЗА"});
+    book.files.insert("PAGES\\Brake.htm", book.files.value("pages\\brake.htm"));
+    book.add("pages\\oil.htm", "Масло", "<p>Тормоз не нужен</p>");
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    const QList<int> hits = index.find("Тормоз");
+    EXPECT_EQ(hits, (QList<int>{0, 1, 2, 3}));
+    // The list is taken from its last line up, so the spelling of the last
+    // of the equal lines is the one listed.
+    EXPECT_EQ(SearchResultLines(book.pages, hits),
+              (QStringList{"Масло=pages\\oil.htm", "ТОРМОЗА=PAGES\\Brake.htm"}));
+}
+
+TEST(SearchIndex, ResultLinesSortIgnoringCaseByWholeLine) {
+    QStringList lines = {"бета=b.htm", "Альфа=z.htm", "альфа=a.htm", "Gamma=g.htm", "alpha=x.htm"};
+    SortResultLines(lines);
+    EXPECT_EQ(lines, (QStringList{"alpha=x.htm", "Gamma=g.htm", "альфа=a.htm", "Альфа=z.htm", "бета=b.htm"}));
+}
+
+TEST(SearchIndex, ReadIndexFileSplitsLinesAndNames) {
+    const QList<SearchPage> pages =
+        ReadIndexFile(Cp1251::encode(QStringLiteral("a.htm#:#Первая\r\nb.htm#:#x#:#y\rc.htm\n\r\nd.htm#:#")));
+    ASSERT_EQ(pages.size(), 4);
+    const QStringList expected[] = {{"a.htm", "Первая"}, {"b.htm", "x#:#y"}, {"c.htm", ""}, {"d.htm", ""}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pages[i].file, expected[i][0]) << i;
+        EXPECT_EQ(pages[i].title, expected[i][1]) << i;
+    }
+}
+
+// Every query of the list through both ways.
+void expectSameAnswers(const QList<SearchPage> &pages, const SearchPageLoader &load, const QStringList &queries) {
+    SearchIndex index;
+    ASSERT_TRUE(index.build(pages, load));
+    int found = 0;
+    for (const QString &query : queries) {
+        const QList<int> hits = index.find(query);
+        EXPECT_EQ(hits, findByWalk(pages, load, query)) << query.toStdString();
+        found += !hits.isEmpty();
+    }
+    // The list must exercise hits, not only misses.
+    EXPECT_GT(found, queries.size() / 2);
+}
+
+TEST(SearchIndex, SameAnswersAsTheWalkOnTheSampleManual) {
+    const QString folder = QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual/");
+    QFile ind(folder + "file.ind");
+    ASSERT_TRUE(ind.open(QIODevice::ReadOnly));
+    const QList<SearchPage> pages = ReadIndexFile(ind.readAll());
+    ASSERT_GT(pages.size(), 10);
+    const SearchPageLoader load = [&](const QString &file) -> std::optional<QByteArray> {
+        QFile f(toNativePath(folder + file));
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        return f.readAll();
+    };
+    // Every word of a few pages' text, and some pairs of them, plus misses.
+    QStringList queries;
+    for (int p = 0; p < 4 && p < pages.size(); ++p) {
+        TLegHtmlParser parser;
+        parser.OnText = [&](const QString &run) {
+            const QStringList words = run.simplified().split(u' ', Qt::SkipEmptyParts);
+            for (qsizetype w = 0; w < words.size(); ++w) {
+                queries.append(words[w]);
+                if (w + 1 < words.size()) queries.append(words[w] + u' ' + words[w + 1]);
+            }
+        };
+        parser.setText(decodePage(*load(pages[p * 5 % pages.size()].file)));
+        parser.Parse();
+    }
+    ASSERT_GT(queries.size(), 40);
+    queries += {"zzqx", "снегоходы  снегоход", "Снегоход\r\n"};
+    expectSameAnswers(pages, load, queries);
+}
+
+TEST(SearchIndex, SameAnswersAsTheWalkOnAGeneratedBook) {
+    const MemoryBook book = randomBook(300, 7);
+    QStringList queries;
+    for (const QString &word : corpusWords()) {
+        queries += {word, word.toUpper(), word.left(3), word + " " + corpusWords().first(), word + "  и"};
+    }
+    queries += {"тормоз & ", "ски", "missing", "ь ж", "&bogus;", "\u00a9"};
+    expectSameAnswers(book.pages, book.loader(), queries);
+}
+
+TEST(SearchIndex, ThreadCountDoesNotChangeTheText) {
+    const MemoryBook book = randomBook(700, 11);
+    SearchIndex one, two, four;
+    ASSERT_TRUE(one.build(book.pages, book.loader(), options(1)));
+    ASSERT_TRUE(two.build(book.pages, book.loader(), options(2)));
+    ASSERT_TRUE(four.build(book.pages, book.loader(), options(4)));
+    EXPECT_GT(one.narrowText().size(), 10000);
+    EXPECT_EQ(one.narrowText(), two.narrowText());
+    EXPECT_EQ(one.narrowText(), four.narrowText());
+    EXPECT_EQ(one.textBytes(), two.textBytes());
+    for (const QString &word : corpusWords()) EXPECT_EQ(one.find(word), two.find(word)) << word.toStdString();
+}
+
+TEST(SearchIndex, ProgressCountsPagesAndStopEndsTheBuild) {
+    const MemoryBook book = randomBook(1200, 3);
+    QList<int> seen;
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader(), options(2, nullptr, [&](int done, int total) {
+                                        seen.append(done);
+                                        EXPECT_EQ(total, 1200);
+                                    })));
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen.last(), 1200);
+    EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
+
+    // Stopped from the loader, mid-way through the first batch.
+    std::atomic_bool stop{false};
+    int loaded = 0;
+    const SearchPageLoader loader = book.loader();
+    const SearchPageLoader stopping = [&](const QString &file) {
+        if (++loaded == 100) stop = true;
+        return loader(file);
+    };
+    EXPECT_FALSE(index.build(book.pages, stopping, options(2, &stop)));
+    EXPECT_FALSE(index.isBuilt());
+    EXPECT_TRUE(index.find("тормоз").isEmpty());
+    EXPECT_EQ(loaded, 100);  // the pages after the stop are not read
+
+    // Stopped between batches, from the progress report.
+    stop = false;
+    int reports = 0;
+    EXPECT_FALSE(index.build(book.pages, loader, options(2, &stop, [&](int, int) {
+                                     ++reports;
+                                     stop = true;
+                                 })));
+    EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
