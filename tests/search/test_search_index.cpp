@@ -53,6 +53,8 @@ const RuleCase kRuleCases[] = {
     {"miss", "<p>text</p>", "absent", false},
 };
 
+void PrintTo(const RuleCase &c, std::ostream *os) { *os << c.name; }
+
 class SearchRules : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(SearchRules, IndexAndWalkAgreeWithTheRule) {

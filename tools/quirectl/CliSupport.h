@@ -21,6 +21,7 @@ extern const CliCommand kCatCommand;
 extern const CliCommand kParseActionCommand;
 extern const CliCommand kTokensCommand;
 extern const CliCommand kTreeCommand;
+extern const CliCommand kSearchCommand;
 
 void writeOut(const QString &text);       // standard output, UTF-8
 void writeOutBytes(const QByteArray &bytes);

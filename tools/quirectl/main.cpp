@@ -8,9 +8,9 @@
 
 namespace {
 
-const std::array<const CliCommand *, 7> kCommands = {
+const std::array<const CliCommand *, 8> kCommands = {
     &kPackCommand, &kUnpackCommand, &kLsCommand, &kCatCommand, &kParseActionCommand, &kTokensCommand,
-    &kTreeCommand,
+    &kTreeCommand, &kSearchCommand,
 };
 
 void printCommandList() {
