@@ -8,6 +8,7 @@
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
 #include "content/SkHtml.h"
+#include "search/SearchWindow.h"
 #include "search/ThesaurusWindow.h"
 #include "shell/AboutWindow.h"
 #include "structure/SkStract.h"
@@ -43,6 +44,8 @@ void TfrmMain::FormCreate(const QString &archive) {
 
     MainStract->Activate();
     SearchResults.clear();
+    // The search window lives for the whole run and keeps its interpreter.
+    SearchForm = new TfrmSearch(*this, this);
 }
 
 void TfrmMain::MainAction(const RHelpAction &action) {
@@ -70,10 +73,11 @@ void TfrmMain::ShowAction(const RHelpAction &action) {
         MainStract->Activate();
     } else if (word == QLatin1String("go_tesaurus")) {
         ShowTesaurus();
+    } else if (word == QLatin1String("go_find")) {
+        if (SearchForm) SearchForm->Open();
     } else if (word == QLatin1String("about")) {
         ShowAbout();
     } else {
-        // "go_find" lands here too until the search window exists.
         uiServices().showMessage(action.Text);
     }
 }
@@ -155,6 +159,8 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
 void TfrmMain::FormCloseQuery() {
     if (m_closed) return;
     m_closed = true;
+    // A search over all pages reads the archive on its own thread: it ends first.
+    if (SearchForm) SearchForm->StopSearch();
     CloseArchive();
     askCompanionToClose(CompanionName);
     freeInterpreters();
@@ -162,6 +168,8 @@ void TfrmMain::FormCloseQuery() {
 
 void TfrmMain::freeInterpreters() {
     // Freeing an interpreter saves the window position and favorites it keeps.
+    // The search window frees its own interpreter and uses the show page: it goes first.
+    delete SearchForm;
     delete MainStract;
     MainStract = nullptr;
     delete ShowStract;

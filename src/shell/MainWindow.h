@@ -7,6 +7,7 @@
 // program to close and frees its interpreters.
 
 #include "actions/HelpAction.h"
+#include "search/SearchWindow.h"
 #include "shell/InstanceGuard.h"
 #include "structure/SkForm.h"
 
@@ -18,7 +19,9 @@ class TSkStract;
 class TfrmAbout;
 class TfrmTesaurus;
 
-class TfrmMain : public TSkForm {
+// The search state (SearchStract, SearchResults, Searching, PanelHeight,
+// SearchBar, LastQuery) comes from SearchHost.
+class TfrmMain : public TSkForm, public SearchHost {
     Q_OBJECT
 public:
     // archive: the archive to open; empty for "interface.dat" beside the program.
@@ -33,7 +36,8 @@ public:
     TSkStract *AboutStract = nullptr;
     QPointer<TfrmTesaurus> TesaurusForm;  // the thesaurus while it is open
     TSkStract *TesaurusStract = nullptr;
-    QStringList SearchResults;  // "title=page" per hit
+    QPointer<TfrmSearch> SearchForm;  // made at start, hidden until "go_find"
+    TSkStract *SearchShowPage() const override { return ShowStract; }
 
     // Commands the interpreters hand over.
     void MainAction(const RHelpAction &action);
