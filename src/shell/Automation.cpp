@@ -381,14 +381,19 @@ private:
     }
 
     static void click(QWidget *control, bool twice) {
-        const QPointF local = control->rect().center();
-        const QPointF global = control->mapToGlobal(local);
+        // A reader's click lands on the deepest widget under the pointer (a
+        // list's rows take clicks through its inner viewport, not the frame).
+        const QPoint centre = control->rect().center();
+        QWidget *target = control->childAt(centre);
+        if (!target) target = control;
+        const QPointF global = control->mapToGlobal(QPointF(centre));
+        const QPointF local = target->mapFromGlobal(global);
         const QPointF scene = control->window()->mapFromGlobal(global);
         auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
             QMouseEvent event(type, local, scene, global, Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(control, &event);
+            QApplication::sendEvent(target, &event);
         };
-        QPointer<QWidget> alive = control;
+        QPointer<QWidget> alive = target;
         send(QEvent::MouseButtonPress, Qt::LeftButton);
         if (alive)
             send(QEvent::MouseButtonRelease, Qt::NoButton);

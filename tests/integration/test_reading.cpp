@@ -88,12 +88,14 @@ protected:
     static int pageOf(const QJsonObject &dump, const QString &file) {
         return interpreterOf(dump, file)[QStringLiteral("pageIndex")].toInt(-3);
     }
-    // The captions of the windows other than the main one.
+    // The captions of the windows shown besides the main one (the search
+    // window lives hidden for the whole run).
     static QStringList otherWindows(const QJsonObject &dump) {
         QStringList captions;
         const QJsonArray windows = dump[QStringLiteral("windows")].toArray();
         for (qsizetype i = 1; i < windows.size(); ++i)
-            captions.append(windows[i][QStringLiteral("caption")].toString());
+            if (windows[i][QStringLiteral("visible")].toBool())
+                captions.append(windows[i][QStringLiteral("caption")].toString());
         return captions;
     }
     static QString loads(const QStringList &pages) {
@@ -459,8 +461,9 @@ TEST_F(Reading, TheSettingsWindowKeepsTheRulesOfItsInputControls) {
     for (const QJsonValue &check : in(1, "checklist")[QStringLiteral("checks")].toArray()) {
         const bool on = check[QStringLiteral("checked")].toBool();
         (on ? checked : unchecked)++;
-        if (!on)
+        if (!on) {
             EXPECT_EQ(check[QStringLiteral("caption")].toString(), QStringLiteral("Батарея"));
+        }
     }
     EXPECT_EQ(checked, 7);  // headings carry no box; the space bar took Батарея's off
     EXPECT_EQ(unchecked, 1);

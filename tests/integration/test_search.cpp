@@ -149,7 +149,9 @@ TEST_F(Finding, AllPagesFollowTheMatchingRules) {
         const Case &c = cases[i];
         const QJsonObject &dump = dumps[i];
         // Without hits the list is only hidden, so its old lines do not count.
-        if (!c.hits.isEmpty()) EXPECT_EQ(listed(dump), c.hits) << c.why << " " << diagnostics(dump);
+        if (!c.hits.isEmpty()) {
+            EXPECT_EQ(listed(dump), c.hits) << c.why << " " << diagnostics(dump);
+        }
         EXPECT_EQ(status(dump), c.hits.isEmpty() ? kNotFound : QString()) << c.why;
         EXPECT_EQ(panelShown(dump), !c.hits.isEmpty()) << c.why;
         const QJsonObject button = object(dump, kSearch, QStringLiteral("but_find"));
@@ -221,10 +223,7 @@ TEST_F(Finding, TheResultsComeBackWhenTheWindowOpensAgain) {
     EXPECT_FALSE(panelShown(dumps[3]));
 }
 
-// Waits for the script's clicks to reach a list's rows: "click" delivers the
-// press to the list box itself, whose rows take mouse input only through
-// their viewport, so no row is chosen yet.
-TEST_F(Finding, DISABLED_AChosenHitOpensItsPageAndADoubleClickClosesTheWindow) {
+TEST_F(Finding, AChosenHitOpensItsPageAndADoubleClickClosesTheWindow) {
     const auto dumps = run(kOpenSearch + search(QStringLiteral("гусениц")) +
                                QStringLiteral("click struct_search.txt list_rez\nwait idle\ndump DUMP1\n"
                                               "dblclick struct_search.txt list_rez\nwait idle\ndump DUMP2\nquit\n"),

@@ -1,3 +1,4 @@
+#include "support/SearchFixture.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellTestSupport.h"
 
@@ -78,6 +79,7 @@ protected:
             {"struct_main.txt", structure(kMain)},
             {"struct_show.txt", structure(kShow)},
             {"struct_about.txt", structure(kAbout)},
+            {"struct_search.txt", QByteArray(kMinimalSearchStructure)},
         });
         archivePath = dir.write(QStringLiteral("interface.dat"), archive);
         window = std::make_unique<TfrmMain>(archivePath);
@@ -150,8 +152,6 @@ TEST_F(MainWindowTest, UnknownWordsShowTheWholeText) {
         {"main", QStringLiteral("bogus*1*2//form_close")},
         {"main", QStringLiteral("go_main_menu")},  // a show-page word on the main page
         {"show", QStringLiteral("go_main//x")},    // and the other way round
-        {"show", QStringLiteral("go_find")},
-        {"show", QStringLiteral("go_tesaurus*слово")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -1,5 +1,6 @@
 // The viewer as a program: one per user, requests from outside, screenshots.
 
+#include "support/SearchFixture.h"
 #include "shell/InstanceGuard.h"
 #include "shell/ShellTestSupport.h"
 
@@ -25,7 +26,9 @@ class QuireProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         archive = dir.write(QStringLiteral("interface.dat"),
-                            ArchiveWriter::build({{"struct_main.txt", kMain}, {"struct_show.txt", kShow}}));
+                            ArchiveWriter::build({{"struct_main.txt", kMain},
+                                                  {"struct_show.txt", kShow},
+                                                  {"struct_search.txt", QByteArray(kMinimalSearchStructure)}}));
         suffix = QStringLiteral("-test-%1").arg(QCoreApplication::applicationPid());
     }
     void TearDown() override {
