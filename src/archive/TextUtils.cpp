@@ -148,3 +148,14 @@ QColor TextToColor(const QString &text) {
 }
 
 bool IsEven(int n) { return n % 2 == 0; }
+
+bool sameLatinCase(const QString &a, const QString &b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+        if (x != y) return false;
+    }
+    return true;
+}

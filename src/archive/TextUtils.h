@@ -59,3 +59,7 @@ QColor TextToColor(const QString &text);
 int TextToInt(const QString &text);
 
 bool IsEven(int n);
+
+// Links and actions of trees compare like the manual's names did on the
+// system it was written for: A-Z and a-z alike, every other character exactly.
+bool sameLatinCase(const QString &a, const QString &b);

@@ -1,5 +1,6 @@
 #include "content/SkTree.h"
 
+#include "archive/TextUtils.h"
 #include "SkinControl/SkButtons.h"
 #include "archive/Pack.h"
 #include "content/PageHelpers.h"
@@ -12,19 +13,6 @@
 #include <QStyledItemDelegate>
 
 namespace {
-
-// Links and actions are compared like the manual's names were on the system
-// it was written for: A-Z and a-z alike, every other character exactly.
-bool sameLatinCase(const QString &a, const QString &b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The selected node on the tree's selection colour, the node under the
 // pointer in the hot font.

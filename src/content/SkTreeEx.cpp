@@ -1,5 +1,6 @@
 #include "content/SkTreeEx.h"
 
+#include "archive/TextUtils.h"
 #include "archive/Pack.h"
 #include "content/TreeDescription.h"
 
@@ -11,17 +12,6 @@
 namespace {
 
 constexpr int kDataRole = Qt::UserRole + 1;
-
-bool sameLatinCase(const QString &a, const QString &b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The item under the pointer in the tree's tracking colour.
 class TrackDelegate : public QStyledItemDelegate {

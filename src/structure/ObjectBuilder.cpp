@@ -21,16 +21,12 @@
 namespace {
 
 // Types whose control is not built yet: a placeholder takes its place.
-// "flash" holds other objects.
+// "flash" holds other objects. (Types a control family builds never get here.)
 const QStringList &placeholderTypes() {
     static const QStringList types = {
-        QStringLiteral("html"),      QStringLiteral("tree"),         QStringLiteral("tree_ex"),
-        QStringLiteral("flash"),     QStringLiteral("media"),        QStringLiteral("list_box"),
-        QStringLiteral("image"),     QStringLiteral("gif"),          QStringLiteral("edit_box"),
-        QStringLiteral("check_box"), QStringLiteral("r_button"),     QStringLiteral("progress_bar"),
-        QStringLiteral("combo_box"), QStringLiteral("list_img"),     QStringLiteral("pic"),
-        QStringLiteral("grid"),      QStringLiteral("html_grid"),    QStringLiteral("spin_edit"),
-        QStringLiteral("diagram"),   QStringLiteral("track_bar"),
+        QStringLiteral("flash"), QStringLiteral("media"),     QStringLiteral("image"),
+        QStringLiteral("gif"),   QStringLiteral("list_img"),  QStringLiteral("pic"),
+        QStringLiteral("grid"),  QStringLiteral("html_grid"), QStringLiteral("diagram"),
     };
     return types;
 }
