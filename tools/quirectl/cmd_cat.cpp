@@ -24,16 +24,6 @@ const CliCommand kCatCommand = {
 
 namespace {
 
-// Passes messages on to standard error and remembers that one was shown.
-class CountingUi : public StderrUiServices {
-public:
-    void showMessage(const QString &text) override {
-        ++shown;
-        StderrUiServices::showMessage(text);
-    }
-    int shown = 0;
-};
-
 int run(const QStringList &args) {
     if (args.size() != 2) return failUsage(kCatCommand, QStringLiteral("ARCHIVE and NAME are required"));
     const QString archive = QFileInfo(args[0]).absoluteFilePath();

@@ -36,16 +36,6 @@ const CliCommand kSearchCommand = {
 
 namespace {
 
-// Passes messages on to standard error and counts them.
-class CountingUi : public StderrUiServices {
-public:
-    void showMessage(const QString &text) override {
-        ++shown;
-        StderrUiServices::showMessage(text);
-    }
-    int shown = 0;
-};
-
 // Loads a member, telling whether the program had to report it missing.
 std::optional<QByteArray> loadReported(CountingUi &ui, const QString &name) {
     const int before = ui.shown;
