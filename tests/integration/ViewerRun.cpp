@@ -5,16 +5,26 @@
 #include <QJsonDocument>
 #include <QProcess>
 
-QString packFixture(const TempDir &dir, const QString &name) {
-    const QString archive = dir.path() + name + QStringLiteral(".dat");
+namespace {
+
+QString packFolder(const QString &folder, const QString &archive) {
     QProcess pack;
-    pack.start(QStringLiteral(QUIRECTL_PATH),
-               {QStringLiteral("pack"), QStringLiteral(QUIRE_SOURCE_DIR "/tests/integration/fixtures/") + name,
-                QStringLiteral("-o"), archive});
-    pack.waitForFinished(30000);
+    pack.start(QStringLiteral(QUIRECTL_PATH), {QStringLiteral("pack"), folder, QStringLiteral("-o"), archive});
+    pack.waitForFinished(60000);
     if (pack.exitCode() != 0)
         return {};
     return archive;
+}
+
+}  // namespace
+
+QString packFixture(const TempDir &dir, const QString &name) {
+    return packFolder(QStringLiteral(QUIRE_SOURCE_DIR "/tests/integration/fixtures/") + name,
+                      dir.path() + name + QStringLiteral(".dat"));
+}
+
+QString packSampleManual(const TempDir &dir) {
+    return packFolder(QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual"), dir.path() + QStringLiteral("interface.dat"));
 }
 
 QProcessEnvironment viewerEnvironment(const QString &settingsFile) {

@@ -17,6 +17,8 @@ struct ViewerResult {
 
 // Packs tests/integration/fixtures/NAME into an archive inside dir; returns its path.
 QString packFixture(const TempDir &dir, const QString &name);
+// Packs the bundled sample manual into dir/interface.dat; returns its path (empty on failure).
+QString packSampleManual(const TempDir &dir);
 
 // The environment of a viewer run: offscreen, settings in the given file,
 // and a single-instance guard shared only by the runs on that settings file.

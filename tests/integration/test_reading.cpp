@@ -21,13 +21,7 @@ protected:
     static void SetUpTestSuite() {
         // One packing serves every test: the sample does not change under them.
         packDir = new TempDir;
-        archive = packDir->path() + QStringLiteral("interface.dat");
-        QProcess pack;
-        pack.start(QStringLiteral(QUIRECTL_PATH),
-                   {QStringLiteral("pack"), QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual"), QStringLiteral("-o"), archive});
-        pack.waitForFinished(60000);
-        if (pack.exitCode() != 0)
-            archive.clear();
+        archive = packSampleManual(*packDir);
     }
     static void TearDownTestSuite() {
         delete packDir;

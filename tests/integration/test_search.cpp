@@ -34,12 +34,7 @@ class Finding : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         packDir = new TempDir;
-        archive = packDir->path() + QStringLiteral("interface.dat");
-        QProcess pack;
-        pack.start(QStringLiteral(QUIRECTL_PATH),
-                   {QStringLiteral("pack"), QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual"), QStringLiteral("-o"), archive});
-        pack.waitForFinished(60000);
-        if (pack.exitCode() != 0) archive.clear();
+        archive = packSampleManual(*packDir);
     }
     static void TearDownTestSuite() {
         delete packDir;
