@@ -16,6 +16,7 @@
 #include "search/SearchWindow.h"
 #include "shell/MainWindow.h"
 #include "structure/SkStract.h"
+#include "support/AuthorText.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -28,13 +29,6 @@
 namespace {
 
 QByteArray cp1251(const char *utf8) { return Cp1251::encode(QString::fromUtf8(utf8)); }
-
-// A structure file as authors write them: Windows-1251, CR LF.
-QByteArray structure(const char *utf8) {
-    QString text = QString::fromUtf8(utf8);
-    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return Cp1251::encode(text);
-}
 
 const char *const kMain = R"([main]
 type=form

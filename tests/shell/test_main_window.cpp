@@ -1,3 +1,4 @@
+#include "support/AuthorText.h"
 #include "support/SearchFixture.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellTestSupport.h"
@@ -20,13 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A structure file as authors write them: Windows-1251, CR LF.
-QByteArray structure(const char *utf8) {
-    QString text = QString::fromUtf8(utf8);
-    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return Cp1251::encode(text);
-}
 
 const char *const kMain = R"([main]
 type=form
