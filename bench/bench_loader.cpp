@@ -100,12 +100,3 @@ void BM_CreateWidgetsDirectly(benchmark::State &state) {
 BENCHMARK(BM_CreateWidgetsDirectly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

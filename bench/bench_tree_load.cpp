@@ -3,7 +3,6 @@
 // from text already split.
 
 #include "archive/Cp1251.h"
-#include "archive/UiServices.h"
 #include "content/SkTree.h"
 
 #include <QApplication>
@@ -94,14 +93,3 @@ void BM_PlainTreeWidgetFill(benchmark::State &state) {
 BENCHMARK(BM_PlainTreeWidgetFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    StderrUiServices ui;
-    setUiServices(&ui);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
