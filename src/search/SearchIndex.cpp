@@ -3,78 +3,17 @@
 #include "archive/Cp1251.h"
 #include "search/HtmlCharset.h"
 #include "search/LegHtmlParser.h"
+#include "search/RunExtraction.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
 
 namespace {
-
-// The separator between runs. A folded run never holds it (line breaks
-// become spaces), and a query holding it finds nothing, so no hit can
-// reach from one run into the next.
-constexpr char kRunBreak = '\n';
-
-// Character -> its Windows-1251 byte; 0 where the code page has none (the
-// NUL character is sent to the wide part too, so 0 can mean "none").
-const std::array<quint8, 65536> &narrowTable() {
-    static const std::array<quint8, 65536> table = [] {
-        std::array<quint8, 65536> t{};
-        for (int b = 1; b < 256; ++b) {
-            const char byte = char(b);
-            const QString c = Cp1251::decode(QByteArrayView(&byte, 1));
-            if (c.size() == 1 && t[c[0].unicode()] == 0) t[c[0].unicode()] = quint8(b);
-        }
-        return t;
-    }();
-    return table;
-}
-
-// The text as single bytes, or false when a character has no byte.
-bool encodeNarrow(QStringView text, QByteArray &out) {
-    const auto &table = narrowTable();
-    const qsizetype base = out.size();
-    out.resize(base + text.size());
-    char *dst = out.data() + base;
-    for (QChar c : text) {
-        const quint8 b = table[c.unicode()];
-        if (b == 0) {
-            out.resize(base);
-            return false;
-        }
-        *dst++ = char(b);
-    }
-    return true;
-}
-
-// One page's folded runs, each behind a separator.
-struct PageText {
-    QByteArray narrow;
-    QString wide;
-};
-
-void extractPage(const QByteArray &bytes, PageText &out) {
-    out = {};
-    if (bytes.isEmpty()) return;
-    TLegHtmlParser parser;
-    parser.OnText = [&out](const QString &token) {
-        const QString folded = FoldSearchRun(token);
-        const qsizetype mark = out.narrow.size();
-        out.narrow.append(kRunBreak);
-        if (!encodeNarrow(folded, out.narrow)) {
-            out.narrow.resize(mark);
-            out.wide.append(QChar(kRunBreak));
-            out.wide.append(folded);
-        }
-    };
-    parser.setText(decodePage(bytes));
-    parser.Parse();
-}
 
 // The page whose text holds position pos: the last start at or before it.
 qsizetype pageAt(const QList<qsizetype> &starts, qsizetype pos) {
@@ -160,7 +99,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
     constexpr qsizetype kBatchBytes = 4 << 20;
     constexpr int kBatchPages = 512;
     std::vector<QByteArray> bytes;
-    std::vector<PageText> texts;
+    std::vector<PageRuns> texts;
     int done = 0;
     while (done < total) {
         if (stopped()) {
@@ -180,10 +119,10 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
             batchBytes += page->size();
             bytes.push_back(std::move(*page));
         }
-        texts.assign(bytes.size(), PageText());
+        texts.assign(bytes.size(), PageRuns());
         std::atomic_int next{0};
         const auto work = [&] {
-            for (int i = next++; i < int(bytes.size()) && !stopped(); i = next++) extractPage(bytes[i], texts[i]);
+            for (int i = next++; i < int(bytes.size()) && !stopped(); i = next++) ExtractPageRuns(bytes[i], texts[i]);
         };
         const int helpers = std::min(threads, int(bytes.size())) - 1;
         std::vector<std::thread> pool;
@@ -194,7 +133,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
             *this = SearchIndex();
             return false;
         }
-        for (PageText &text : texts) {
+        for (PageRuns &text : texts) {
             m_narrow.starts.append(m_narrow.text.size());
             m_narrow.text.append(text.narrow);
             m_wide.starts.append(m_wide.text.size());
@@ -220,7 +159,7 @@ QList<int> SearchIndex::find(const QString &query) const {
 
     std::vector<bool> hit(m_entriesOf.size(), false);
     QByteArray needle;
-    if (encodeNarrow(folded, needle)) {
+    if (EncodeNarrow(folded, needle)) {
         const char *const begin = m_narrow.text.constData();
         const char *const end = begin + m_narrow.text.size();
         const char *from = begin;

@@ -1,0 +1,27 @@
+#pragma once
+// The text runs of one page as the full-text search compares them: each run
+// folded (see FoldSearchRun) and stored behind a '\n' separator, which a
+// folded run never holds. Runs whose characters all have a Windows-1251 byte
+// go to the single-byte part, the rest stay UTF-16.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+struct PageRuns {
+    QByteArray narrow;  // Windows-1251, runs behind '\n'
+    QString wide;       // UTF-16, runs behind '\n'
+};
+
+// The separator between runs. A folded run never holds it (line breaks
+// become spaces), and a query holding it finds nothing, so no hit can
+// reach from one run into the next.
+constexpr char kRunBreak = '\n';
+
+// The page's folded runs, in page order, from its bytes (charset as the page
+// declares it, Windows-1251 otherwise).
+void ExtractPageRuns(const QByteArray &bytes, PageRuns &out);
+
+// The text as Windows-1251 bytes appended to out, or false (out unchanged)
+// when a character has no byte in the code page.
+bool EncodeNarrow(QStringView text, QByteArray &out);
