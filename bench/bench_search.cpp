@@ -3,14 +3,17 @@
 // comments) and on the sample manual:
 // - building the index (once per book), against the HTML's size;
 // - a worst-case query (a word on one page only, and a word on none), next
-//   to the page-by-page walk and a bare memmem over the same extracted text.
+//   to the page-by-page walk and a bare memmem over the same coded text
+//   (and, for comparison, over the plain folded text).
 //
 // bench_search --dump DIR writes the generated pages to DIR and exits, for
 // comparisons with command-line search tools (bench/search_vs_rg.sh).
 
 #include "archive/Cp1251.h"
 #include "archive/PathUtils.h"
+#include "search/RunExtraction.h"
 #include "search/SearchIndex.h"
+#include "search/WordCodedCode.h"
 
 #include "support/SearchCorpus.h"
 
@@ -68,25 +71,55 @@ void BM_Query(benchmark::State &state) {
 }
 BENCHMARK(BM_Query)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Baseline: memmem alone over the same single-byte text, for the same word.
-void BM_BareMemmem(benchmark::State &state) {
-    const SearchIndex &index = generatedIndex();
-    const QByteArray needle = Cp1251::encode((state.range(0) ? kRareWord : kMissWord).toLower());
-    const QByteArray &text = index.narrowText();
-    // Every occurrence, to the end of the text, as a query must look.
+// Every occurrence of needle in text, to the end, as a query must look.
+int countAll(const QByteArray &text, const QByteArray &needle) {
     const char *const end = text.constData() + text.size();
-    for (auto _ : state) {
-        int count = 0;
-        for (const char *from = text.constData(); from < end; ++count) {
-            const void *hit = memmem(from, size_t(end - from), needle.constData(), size_t(needle.size()));
-            if (!hit) break;
-            from = static_cast<const char *>(hit) + 1;
-        }
-        benchmark::DoNotOptimize(count);
+    int count = 0;
+    for (const char *from = text.constData(); from < end; ++count) {
+        const void *hit = memmem(from, size_t(end - from), needle.constData(), size_t(needle.size()));
+        if (!hit) break;
+        from = static_cast<const char *>(hit) + 1;
     }
-    setTextCounters(state, index);
+    return count;
+}
+
+// Baseline: memmem alone over the same coded text, for the rare word's
+// codeword, or for a codeword no page holds (one rank past the dictionary).
+void BM_BareMemmem(benchmark::State &state) {
+    const WordCodedText &text = generatedIndex().codedText();
+    QByteArray needle;
+    if (state.range(0)) {
+        needle = text.codewordOf(kRareWord.toLower());
+    } else {
+        uchar code[WordCode::kMaxBytes];
+        needle = QByteArray(reinterpret_cast<const char *>(code),
+                            WordCode::encode(text.dictionary().wordCount() + 1, code));
+    }
+    if (needle.isEmpty()) state.SkipWithError("no codeword");
+    for (auto _ : state) benchmark::DoNotOptimize(countAll(text.stream(), needle));
+    setTextCounters(state, generatedIndex());
+    state.counters["stream_MB"] = double(text.stream().size()) / 1e6;
 }
 BENCHMARK(BM_BareMemmem)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// For comparison: memmem over the plain folded text (every page's
+// single-byte runs, as the extractor gives them), which the index no longer keeps.
+void BM_PlainMemmem(benchmark::State &state) {
+    static const QByteArray plain = [] {
+        QByteArray all;
+        PageRuns runs;
+        for (const QByteArray &page : generatedBook().html) {
+            ExtractPageRuns(page, runs);
+            all += runs.narrow;
+        }
+        return all;
+    }();
+    const QByteArray needle = Cp1251::encode((state.range(0) ? kRareWord : kMissWord).toLower());
+    for (auto _ : state) benchmark::DoNotOptimize(countAll(plain, needle));
+    state.SetBytesProcessed(state.iterations() * plain.size());
+    state.counters["plain_MB"] = double(plain.size()) / 1e6;
+}
+BENCHMARK(BM_PlainMemmem)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Baseline: every page parsed again for the query.
 void BM_PageWalk(benchmark::State &state) {

@@ -4,32 +4,14 @@
 #include "search/HtmlCharset.h"
 #include "search/LegHtmlParser.h"
 #include "search/RunExtraction.h"
+#include "search/WordCodedBuilder.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
-
-namespace {
-
-// The page whose text holds position pos: the last start at or before it.
-qsizetype pageAt(const QList<qsizetype> &starts, qsizetype pos) {
-    return std::upper_bound(starts.cbegin(), starts.cend(), pos) - starts.cbegin() - 1;
-}
-
-const char *findBytes(const char *from, const char *end, const QByteArray &needle) {
-#if defined(__GLIBC__)
-    return static_cast<const char *>(memmem(from, size_t(end - from), needle.constData(), size_t(needle.size())));
-#else
-    const char *hit = std::search(from, end, std::boyer_moore_horspool_searcher(needle.cbegin(), needle.cend()));
-    return hit == end ? nullptr : hit;
-#endif
-}
-
-}  // namespace
 
 QList<SearchPage> ReadIndexFile(const QByteArray &bytes) {
     const QString text = Cp1251::decode(bytes);
@@ -94,12 +76,12 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
     const int total = int(names.size());
 
     // Pages are read here, in list order, a batch at a time, and the batch is
-    // extracted by all threads; results are appended in list order, so the
-    // text does not depend on the number of threads.
+    // extracted and split into words by all threads, each with its own
+    // dictionary; the coded text does not depend on the number of threads.
     constexpr qsizetype kBatchBytes = 4 << 20;
     constexpr int kBatchPages = 512;
     std::vector<QByteArray> bytes;
-    std::vector<PageRuns> texts;
+    WordCodedBuilder builder(threads, total);
     int done = 0;
     while (done < total) {
         if (stopped()) {
@@ -119,73 +101,36 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
             batchBytes += page->size();
             bytes.push_back(std::move(*page));
         }
-        texts.assign(bytes.size(), PageRuns());
         std::atomic_int next{0};
-        const auto work = [&] {
-            for (int i = next++; i < int(bytes.size()) && !stopped(); i = next++) ExtractPageRuns(bytes[i], texts[i]);
+        const auto work = [&](int worker) {
+            PageRuns runs;
+            for (int i = next++; i < int(bytes.size()) && !stopped(); i = next++) {
+                ExtractPageRuns(bytes[i], runs);
+                builder.addPage(worker, done + i, runs);
+            }
         };
         const int helpers = std::min(threads, int(bytes.size())) - 1;
         std::vector<std::thread> pool;
-        for (int t = 0; t < helpers; ++t) pool.emplace_back(work);
-        work();
+        for (int t = 0; t < helpers; ++t) pool.emplace_back(work, t + 1);
+        work(0);
         for (std::thread &t : pool) t.join();
         if (stopped()) {
             *this = SearchIndex();
             return false;
         }
-        for (PageRuns &text : texts) {
-            m_narrow.starts.append(m_narrow.text.size());
-            m_narrow.text.append(text.narrow);
-            m_wide.starts.append(m_wide.text.size());
-            m_wide.text.append(text.wide);
-        }
         done += int(bytes.size());
         if (options.progress) options.progress(done, total);
     }
+    m_text = builder.finish(threads);
     std::sort(m_missing.begin(), m_missing.end());
     m_pages = pages;
     m_built = true;
     return true;
 }
 
-qsizetype SearchIndex::textBytes() const {
-    return m_narrow.text.size() + m_wide.text.size() * qsizetype(sizeof(QChar)) +
-           (m_narrow.starts.size() + m_wide.starts.size()) * qsizetype(sizeof(qsizetype));
-}
-
 QList<int> SearchIndex::find(const QString &query) const {
-    const QString folded = FoldSearchQuery(query);
-    if (folded.isEmpty() || folded.contains(QChar(kRunBreak))) return {};
-
-    std::vector<bool> hit(m_entriesOf.size(), false);
-    QByteArray needle;
-    if (EncodeNarrow(folded, needle)) {
-        const char *const begin = m_narrow.text.constData();
-        const char *const end = begin + m_narrow.text.size();
-        const char *from = begin;
-        while (from < end) {
-            const char *found = findBytes(from, end, needle);
-            if (!found) break;
-            const qsizetype page = pageAt(m_narrow.starts, found - begin);
-            hit[page] = true;
-            // One hit is enough for a page: go on from the next one.
-            from = page + 1 < m_narrow.starts.size() ? begin + m_narrow.starts.at(page + 1) : end;
-        }
-    }
-    // Runs with characters outside the code page, for any query.
-    const QStringView wide(m_wide.text);
-    qsizetype from = 0;
-    while (from < wide.size()) {
-        const qsizetype found = wide.indexOf(folded, from);
-        if (found < 0) break;
-        const qsizetype page = pageAt(m_wide.starts, found);
-        hit[page] = true;
-        from = page + 1 < m_wide.starts.size() ? m_wide.starts.at(page + 1) : wide.size();
-    }
-
     QList<int> entries;
-    for (qsizetype page = 0; page < qsizetype(hit.size()); ++page)
-        if (hit[page]) entries.append(m_entriesOf.at(page));
+    for (int page : m_text.findPages(FoldSearchQuery(query))) entries.append(m_entriesOf.at(page));
     std::sort(entries.begin(), entries.end());
     return entries;
 }

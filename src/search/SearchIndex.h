@@ -9,15 +9,18 @@
 // the extractor rejects (one holding ">") is not searched either.
 //
 // Parsing every page for every query is slow on a large book, so SearchIndex
-// extracts the folded runs of every page once into one buffer and answers a
-// query by scanning it. findByWalk is the plain page-by-page walk with the
-// same rules; both give the same answer.
+// extracts the folded runs of every page once into a word-coded text (see
+// WordCodedText.h), a fraction of the pages' size, and answers a query from
+// it without decoding it back to text. findByWalk is the plain page-by-page
+// walk with the same rules; both give the same answer.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include "search/WordCodedText.h"
 
 #include <atomic>
 #include <functional>
@@ -73,29 +76,17 @@ public:
     // Indexes of the entries whose page the loader did not find.
     const QList<int> &missingPages() const { return m_missing; }
     int pageCount() const { return int(m_pages.size()); }
-    // Memory the extracted text takes.
-    qsizetype textBytes() const;
-    // The single-byte part of the text, for comparisons and benchmarks.
-    const QByteArray &narrowText() const { return m_narrow.text; }
+    // Memory the extracted text takes: codes, dictionary and page starts.
+    qsizetype textBytes() const { return m_text.memoryBytes(); }
+    // The extracted text of the distinct pages (a name listed twice is one
+    // page), for comparisons and benchmarks.
+    const WordCodedText &codedText() const { return m_text; }
 
 private:
-    // Runs each behind a '\n' (never in a folded run), one byte per
-    // character in Windows-1251; starts[i] is where distinct page i begins.
-    struct Part {
-        QByteArray text;
-        QList<qsizetype> starts;
-    };
-    // Runs holding characters outside Windows-1251 stay as UTF-16.
-    struct WidePart {
-        QString text;
-        QList<qsizetype> starts;
-    };
-
     QList<SearchPage> m_pages;
     QList<int> m_distinct;             // entry -> distinct page
     QList<QList<int>> m_entriesOf;     // distinct page -> its entries
-    Part m_narrow;
-    WidePart m_wide;
+    WordCodedText m_text;
     QList<int> m_missing;
     bool m_built = false;
 };

@@ -8,6 +8,10 @@
 #include "search/LegHtmlParser.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +75,77 @@ TEST_P(SearchRules, IndexAndWalkAgreeWithTheRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchRules, testing::ValuesIn(kRuleCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Queries whose pieces fall on the edges of words: the coded index splits
+// runs and queries at spaces, so every way a space, a tab or a run's end can
+// meet a query is checked, through both ways the index can answer.
+const RuleCase kTokenEdgeCases[] = {
+    {"space_before_a_word", "<p>ab cd</p>", " cd", true},
+    {"space_before_the_first_word", "<p>ab cd</p>", " ab", false},
+    // A run is trimmed, but a space written as a reference stays.
+    {"leading_space_of_the_run", "<p>&#32;ab</p>", " ab", true},
+    {"space_after_a_word", "<p>ab cd</p>", "ab ", true},
+    {"space_after_the_last_word", "<p>ab cd</p>", "cd ", false},
+    {"trailing_space_of_the_run", "<p>ab&#32;</p>", "ab ", true},
+    {"run_of_one_space", "<p>&#32;</p><p>ab</p>", " ", true},
+    {"run_of_a_line_break", "<p>&#13;&#10;</p><p>ab</p>", " ", true},
+    {"spaces_around_the_run", "<p>&#32;ab&#32;</p>", " ab ", true},
+    {"single_space", "<p>ab cd</p>", " ", true},
+    {"single_space_in_a_run_without_one", "<p>abcd</p><p>ef</p>", " ", false},
+    {"two_spaces", "<p>ab   cd</p>", "  ", false},
+    {"two_spaces_between_words", "<p>ab  cd</p>", "ab  cd", false},
+    {"space_word_space", "<p>ab cd ef</p>", " cd ", true},
+    {"space_word_space_at_the_end", "<p>ab cd</p>", " cd ", false},
+    {"tab_inside_a_word", "<p>ab\tcd ef</p>", "b\tc", true},
+    {"tab_then_space", "<p>ab\tcd ef</p>", "\tcd e", true},
+    {"tab_is_not_a_space", "<p>ab\tcd</p>", "ab cd", false},
+    {"whole_run", "<p>ab cd ef</p>", "ab cd ef", true},
+    {"whole_run_and_a_space", "<p>ab cd ef</p>", "ab cd ef ", false},
+    {"one_letter", "<p>xyz</p>", "y", true},
+    {"suffix_space_prefix", "<p>abc def</p>", "bc de", true},
+    {"suffix_space_prefix_of_other_words", "<p>abc xdef abx def</p>", "bc de", false},
+    {"three_words", "<p>one two three four</p>", "ne two thr", true},
+    {"three_words_middle_not_whole", "<p>one twox three</p>", "ne two thr", false},
+    {"four_whole_words", "<p>one two three four</p>", "one two three four", true},
+    {"repeated_word", "<p>ab ab ab</p>", "b ab a", true},
+    {"run_end_then_next_run", "<td>ab</td><td>cd ef</td>", "ab cd", false},
+    {"last_word_then_space_into_next_run", "<p>end of run</p><p>next one</p>", "run next", false},
+    {"first_word_of_next_run_after_space", "<p>end of run</p><p>next one</p>", " next", false},
+    {"capitals_in_query", "<p>Ab Cd</p>", "B C", true},
+    {"carriage_return_in_query", "<p>a b</p>", "a\rb", false},
+    {"wide_word", "<p>&#26085;&#26412; text</p>", "\u65e5\u672c", true},
+    {"wide_word_then_narrow_word", "<p>&#26085;&#26412; text</p>", "\u672c te", true},
+    {"narrow_word_in_a_wide_run", "<p>&#26085;&#26412; text</p>", "ext", true},
+    {"narrow_whole_word_in_a_wide_run", "<p>x&#26085; text y&#26412;</p>", "\u65e5 text y", true},
+    {"narrow_query_spanning_a_wide_run", "<p>x&#26085; ab cd</p>", "ab cd", true},
+    {"wide_suffix_then_space", "<p>a&#26085;b c</p>", "\u65e5b c", true},
+    {"wide_query_two_spaces", "<p>&#26085;&#26412; text</p>", "\u672c  text", false},
+    {"wide_then_next_run", "<p>&#26085;</p><p>text</p>", "\u65e5 text", false},
+    {"wide_word_absent", "<p>&#26085; text</p>", "\u672c", false},
+    {"euro_sign_has_a_byte", "<p>price 5&#8364; now</p>", "5\u20ac n", true},
+    {"cyrillic_across_a_space", "<p>Замена масла</p>", "на мас", true},
+};
+
+class TokenEdges : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(TokenEdges, EveryWayOfAnsweringAgreesWithTheWalk) {
+    const RuleCase &c = GetParam();
+    MemoryBook book;
+    book.add("a.htm", "", QString::fromUtf8(c.html));
+    const QString query = QString::fromUtf8(c.query);
+    const QList<int> expected = c.found ? QList<int>{0} : QList<int>{};
+    EXPECT_EQ(findByWalk(book.pages, book.loader(), query), expected) << "walk";
+
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    EXPECT_EQ(index.find(query), expected) << "index";
+    const QString folded = FoldSearchQuery(query);
+    EXPECT_EQ(index.codedText().findPages(folded, 0), expected) << "one decoding pass";
+    EXPECT_EQ(index.codedText().findPages(folded, SIZE_MAX), expected) << "codeword searches";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TokenEdges, testing::ValuesIn(kTokenEdgeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SearchIndex, TitlesAndPageBoundariesAreNotText) {
@@ -222,15 +297,126 @@ TEST(SearchIndex, SameAnswersAsTheWalkOnAGeneratedBook) {
     expectSameAnswers(book.pages, book.loader(), queries);
 }
 
+// The folded runs of every listed page, as the walk compares them.
+QList<QStringList> foldedRuns(const MemoryBook &book) {
+    QList<QStringList> runs;
+    const SearchPageLoader load = book.loader();
+    for (const SearchPage &page : book.pages) {
+        QStringList &list = runs.emplace_back();
+        TLegHtmlParser parser;
+        parser.OnText = [&](const QString &run) { list.append(FoldSearchRun(run)); };
+        parser.setText(decodePage(*load(page.file)));
+        parser.Parse();
+    }
+    return runs;
+}
+
+// The walk's answer from runs gathered once: an entry is hit when one of its runs holds the query.
+QList<int> findInRuns(const QList<QStringList> &runs, const QString &query) {
+    const QString folded = FoldSearchQuery(query);
+    QList<int> hits;
+    for (int i = 0; folded.size() && i < runs.size(); ++i) {
+        if (std::any_of(runs[i].cbegin(), runs[i].cend(), [&](const QString &run) { return run.contains(folded); }))
+            hits.append(i);
+    }
+    return hits;
+}
+
+// Pieces of the pages' own text from random places, of random lengths, so
+// they begin and end inside words, on spaces and at the ends of runs; some
+// in capitals, some with a letter changed or a space doubled so they miss.
+QStringList randomQueries(const QList<QStringList> &runs, QRandomGenerator &rng, int count) {
+    QStringList queries;
+    while (queries.size() < count) {
+        const QStringList &page = runs.at(rng.bounded(int(runs.size())));
+        if (page.isEmpty()) continue;
+        const QString &run = page.at(rng.bounded(int(page.size())));
+        if (run.isEmpty()) continue;
+        const int start = rng.bounded(int(run.size()));
+        QString query = run.mid(start, 1 + rng.bounded(std::min<int>(14, int(run.size()) - start)));
+        switch (rng.bounded(10)) {
+        case 0: query = query.toUpper(); break;
+        case 1: query[rng.bounded(int(query.size()))] = u'a'; break;
+        case 2: query.replace(u' ', QStringLiteral("  ")); break;
+        case 3: query += u' '; break;
+        default: break;
+        }
+        queries.append(query);
+    }
+    return queries;
+}
+
+// The index against the walk's rule, for many queries, and the index's two
+// ways of answering against each other.
+void expectSameAsRuns(const MemoryBook &book, const QStringList &queries) {
+    const QList<QStringList> runs = foldedRuns(book);
+    // The gathered runs answer as the walk does.
+    for (qsizetype q = 0; q < 10 && q < queries.size(); ++q)
+        ASSERT_EQ(findInRuns(runs, queries[q]), findByWalk(book.pages, book.loader(), queries[q]));
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader(), options(2)));
+    int found = 0;
+    for (const QString &query : queries) {
+        const QList<int> hits = index.find(query);
+        EXPECT_EQ(hits, findInRuns(runs, query)) << query.toStdString();
+        const QString folded = FoldSearchQuery(query);
+        const QList<int> pages = index.codedText().findPages(folded);
+        EXPECT_EQ(index.codedText().findPages(folded, 0), pages) << query.toStdString();
+        EXPECT_EQ(index.codedText().findPages(folded, SIZE_MAX), pages) << query.toStdString();
+        found += !hits.isEmpty();
+    }
+    EXPECT_GT(found, queries.size() / 2);
+    EXPECT_LT(found, queries.size());
+}
+
+TEST(SearchIndex, RandomPiecesOfTheTextFindWhatTheWalkFinds) {
+    const MemoryBook book = randomBook(300, 5);
+    QRandomGenerator rng(17);
+    expectSameAsRuns(book, randomQueries(foldedRuns(book), rng, 400));
+}
+
+// Pages of short runs over a few letters, so words repeat and differ by a
+// letter, with runs of spaces, tabs, line breaks, empty words at both ends of
+// runs and characters outside the code page.
+MemoryBook alphabetBook(int pageCount, QRandomGenerator &rng) {
+    static const char *const pieces[] = {"a", "b", "ab", "ba", " ", " ", "  ", "\t", "\r\n", "ж", "Ж", "&#26085;", "&#8364;"};
+    constexpr int kPieces = int(std::size(pieces));
+    MemoryBook book;
+    for (int p = 0; p < pageCount; ++p) {
+        QString html;
+        for (int r = 1 + rng.bounded(6); r > 0; --r) {
+            html += rng.bounded(2) ? "<p>" : "<td>";
+            for (int n = rng.bounded(12); n > 0; --n) html += QString::fromUtf8(pieces[rng.bounded(kPieces)]);
+            html += "</p>";
+        }
+        book.add(QStringLiteral("p%1.htm").arg(p), "", html);
+    }
+    return book;
+}
+
+TEST(SearchIndex, RandomQueriesOverAFewLettersFindWhatTheWalkFinds) {
+    QRandomGenerator rng(23);
+    const MemoryBook book = alphabetBook(300, rng);
+    QStringList queries = randomQueries(foldedRuns(book), rng, 300);
+    // And strings of the same letters made up, which may be anywhere or nowhere.
+    static const char16_t letters[] = u"ab ab \tж\u65e5\u20ac";
+    while (queries.size() < 500) {
+        QString query;
+        for (int n = 1 + rng.bounded(5); n > 0; --n) query += QChar(letters[rng.bounded(int(std::size(letters)) - 1)]);
+        queries.append(query);
+    }
+    expectSameAsRuns(book, queries);
+}
+
 TEST(SearchIndex, ThreadCountDoesNotChangeTheText) {
     const MemoryBook book = randomBook(700, 11);
     SearchIndex one, two, four;
     ASSERT_TRUE(one.build(book.pages, book.loader(), options(1)));
     ASSERT_TRUE(two.build(book.pages, book.loader(), options(2)));
     ASSERT_TRUE(four.build(book.pages, book.loader(), options(4)));
-    EXPECT_GT(one.narrowText().size(), 10000);
-    EXPECT_EQ(one.narrowText(), two.narrowText());
-    EXPECT_EQ(one.narrowText(), four.narrowText());
+    EXPECT_GT(one.codedText().stream().size(), 5000);
+    EXPECT_EQ(one.codedText().stream(), two.codedText().stream());
+    EXPECT_EQ(one.codedText().stream(), four.codedText().stream());
     EXPECT_EQ(one.textBytes(), two.textBytes());
     for (const QString &word : corpusWords()) EXPECT_EQ(one.find(word), two.find(word)) << word.toStdString();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Builds a WordCodedText from the pages' folded runs. The word work is done
+// on the threads that extract the pages: each worker slot splits its pages
+// into words with a dictionary of its own; finish() merges the slots'
+// dictionaries, ranks the words by frequency and writes the codes. The
+// result does not depend on which slot took which page.
+
+#include "search/RunExtraction.h"
+#include "search/WordCodedTable.h"
+#include "search/WordCodedText.h"
+
+#include <vector>
+
+class WordCodedBuilder {
+public:
+    // workers: how many threads will call addPage (each with its own slot).
+    WordCodedBuilder(int workers, int pages);
+
+    // Page page's runs, from the thread that owns slot worker. A page never
+    // added holds no runs.
+    void addPage(int worker, int page, const PageRuns &runs);
+
+    // The coded text, written with up to threads threads.
+    WordCodedText finish(int threads);
+
+private:
+    struct Worker {
+        WordTable table;            // id 0 stands for the end of a run
+        std::vector<quint32> ids;   // the words of the slot's pages, in order
+        QByteArray scratch;
+    };
+    struct Span {
+        int worker = 0;
+        qsizetype offset = 0;
+        qsizetype count = 0;
+    };
+
+    std::vector<Worker> m_workers;
+    std::vector<Span> m_pages;
+};

@@ -1,0 +1,187 @@
+// Answering a query over the code stream: the dictionary tells which words
+// each piece of the query can be; a byte search for their codewords answers
+// when they are few, one decoding pass with a table of them when they are many.
+
+#include "search/WordCodedCode.h"
+#include "search/WordCodedText.h"
+
+#include <cstring>
+
+namespace {
+
+using Match = WordDictionary::Match;
+
+// A set of ranks: the listed ones, or every word (for an empty end piece of
+// the query, which any word ends or starts with).
+struct Candidates {
+    bool all = false;
+    std::vector<quint32> ranks;
+
+    bool none() const { return !all && ranks.empty(); }
+    size_t size(quint32 words) const { return all ? words : ranks.size(); }
+};
+
+class RankSet {
+public:
+    RankSet(const Candidates &c, quint32 words) : m_bits(words / 64 + 1, 0) {
+        if (c.all) {
+            for (quint32 r = 1; r <= words; ++r) set(r);
+        } else {
+            for (quint32 r : c.ranks) set(r);
+        }
+    }
+    bool has(quint32 rank) const { return (m_bits[rank >> 6] >> (rank & 63)) & 1; }
+
+private:
+    void set(quint32 rank) { m_bits[rank >> 6] |= quint64(1) << (rank & 63); }
+    std::vector<quint64> m_bits;
+};
+
+QByteArray codeword(quint32 rank) {
+    uchar code[WordCode::kMaxBytes];
+    return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(rank, code));
+}
+
+class Scan {
+public:
+    Scan(const QByteArray &stream, const std::vector<qsizetype> &starts)
+        : m_begin(reinterpret_cast<const uchar *>(stream.constData())),
+          m_size(stream.size()),
+          m_starts(starts),
+          hit(starts.size(), 0) {}
+
+    // Marks each page where the needle stands at a codeword boundary and
+    // accept(position) agrees; a page is left at its first hit.
+    template <typename Accept>
+    void search(const QByteArray &needle, const Accept &accept) {
+        const qsizetype pages = qsizetype(m_starts.size());
+        qsizetype page = 0;
+        qsizetype from = 0;
+        while (from < m_size) {
+            const void *found =
+                memmem(m_begin + from, size_t(m_size - from), needle.constData(), size_t(needle.size()));
+            if (!found) break;
+            const qsizetype pos = static_cast<const uchar *>(found) - m_begin;
+            while (page + 1 < pages && m_starts[page + 1] <= pos) ++page;
+            if (hit[page]) {
+                from = pageEnd(page);
+            } else if ((pos == 0 || WordCode::endsCodeword(m_begin[pos - 1])) && accept(pos)) {
+                hit[page] = 1;
+                from = pageEnd(page);
+            } else {
+                from = pos + 1;
+            }
+        }
+    }
+
+    // Feeds each page's ranks to a fresh copy of visit until it says hit.
+    template <typename Visit>
+    void decode(const Visit &visit) {
+        for (qsizetype page = 0; page < qsizetype(m_starts.size()); ++page) {
+            if (hit[page]) continue;
+            Visit v = visit;
+            const uchar *p = m_begin + m_starts[page];
+            const uchar *const end = m_begin + pageEnd(page);
+            while (p < end) {
+                if (v(WordCode::decode(p))) {
+                    hit[page] = 1;
+                    break;
+                }
+            }
+        }
+    }
+
+    // The rank of the codeword that ends just before pos, if any.
+    bool previousIn(qsizetype pos, const RankSet &set) const {
+        if (pos == 0) return false;
+        qsizetype start = pos - 1;
+        while (start > 0 && !WordCode::endsCodeword(m_begin[start - 1])) --start;
+        const uchar *p = m_begin + start;
+        return set.has(WordCode::decode(p));
+    }
+    // The rank of the codeword that starts at pos, if any.
+    bool nextIn(qsizetype pos, const RankSet &set) const {
+        if (pos >= m_size) return false;
+        const uchar *p = m_begin + pos;
+        return set.has(WordCode::decode(p));
+    }
+
+private:
+    qsizetype pageEnd(qsizetype page) const {
+        return page + 1 < qsizetype(m_starts.size()) ? m_starts[page + 1] : m_size;
+    }
+
+    const uchar *m_begin;
+    qsizetype m_size;
+    const std::vector<qsizetype> &m_starts;
+
+public:
+    std::vector<char> hit;
+};
+
+}  // namespace
+
+QList<int> WordCodedText::findPages(QStringView folded, size_t searchedCodewords) const {
+    if (folded.isEmpty() || folded.contains(u'\n')) return {};
+    const QList<QStringView> tokens = folded.split(u' ');
+    const quint32 words = m_dictionary.wordCount();
+    Scan scan(m_stream, m_pageStarts);
+
+    if (tokens.size() == 1) {
+        const std::vector<quint32> ranks = m_dictionary.find(tokens.front(), Match::Contains);
+        if (ranks.size() <= searchedCodewords) {
+            for (quint32 rank : ranks) scan.search(codeword(rank), [](qsizetype) { return true; });
+        } else {
+            const RankSet set(Candidates{false, ranks}, words);
+            scan.decode([&set](quint32 rank) { return set.has(rank); });
+        }
+    } else {
+        const auto edge = [&](QStringView token, Match how) {
+            return token.isEmpty() ? Candidates{true, {}} : Candidates{false, m_dictionary.find(token, how)};
+        };
+        const Candidates first = edge(tokens.front(), Match::EndsWith);
+        const Candidates last = edge(tokens.back(), Match::StartsWith);
+        if (first.none() || last.none()) return {};
+        // The inner pieces are whole words, so their codewords stand side by side.
+        QByteArray inner;
+        for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
+            const std::vector<quint32> rank = m_dictionary.find(tokens[i], Match::Equals);
+            if (rank.empty()) return {};
+            inner += codeword(rank.front());
+        }
+        const RankSet firstSet(first, words);
+        const RankSet lastSet(last, words);
+        if (!inner.isEmpty()) {
+            scan.search(inner, [&](qsizetype pos) {
+                return scan.previousIn(pos, firstSet) && scan.nextIn(pos + inner.size(), lastSet);
+            });
+        } else if (!first.all && first.ranks.size() <= searchedCodewords && first.ranks.size() <= last.size(words)) {
+            for (quint32 rank : first.ranks) {
+                const QByteArray code = codeword(rank);
+                scan.search(code, [&](qsizetype pos) { return scan.nextIn(pos + code.size(), lastSet); });
+            }
+        } else if (!last.all && last.ranks.size() <= searchedCodewords) {
+            for (quint32 rank : last.ranks) {
+                scan.search(codeword(rank), [&](qsizetype pos) { return scan.previousIn(pos, firstSet); });
+            }
+        } else {
+            // The previous word's membership travels with the pass; the
+            // end-of-run rank is in neither set, so no pair spans two runs.
+            struct Pair {
+                const RankSet *first, *last;
+                bool afterFirst = false;
+                bool operator()(quint32 rank) {
+                    if (afterFirst && last->has(rank)) return true;
+                    afterFirst = first->has(rank);
+                    return false;
+                }
+            };
+            scan.decode(Pair{&firstSet, &lastSet});
+        }
+    }
+
+    QList<int> pages;
+    for (qsizetype page = 0; page < qsizetype(scan.hit.size()); ++page)
+        if (scan.hit[page]) pages.append(int(page));
+    return pages;
+}

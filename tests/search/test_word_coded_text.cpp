@@ -1,0 +1,84 @@
+// The coded text on its own: the byte code at the edges of its lengths, the
+// word table as it grows, and runs given to the builder coming back whole,
+// whichever worker took which page.
+
+#include "search/WordCodedBuilder.h"
+#include "search/WordCodedCode.h"
+#include "search/WordCodedTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+TEST(WordCode, RanksAtTheEdgesOfEachLengthComeBack) {
+    const struct {
+        quint32 rank;
+        int bytes;
+    } cases[] = {{0, 1},         {127, 1},        {128, 2},        {16511, 2},      {16512, 3},
+                 {2113663, 3},   {2113664, 4},    {270549119, 4},  {270549120, 5}, {UINT32_MAX, 5}};
+    for (const auto &c : cases) {
+        uchar code[WordCode::kMaxBytes + 1] = {};
+        ASSERT_EQ(WordCode::encode(c.rank, code), c.bytes) << c.rank;
+        // Only the last byte ends the codeword.
+        for (int i = 0; i < c.bytes; ++i) EXPECT_EQ(WordCode::endsCodeword(code[i]), i == c.bytes - 1) << c.rank;
+        const uchar *p = code;
+        EXPECT_EQ(WordCode::decode(p), c.rank);
+        EXPECT_EQ(p, code + c.bytes);
+    }
+}
+
+TEST(WordTable, IdsAndCountsSurviveGrowth) {
+    WordTable table;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 5000; ++i) EXPECT_EQ(table.add(QByteArray::number(i * 7919)), quint32(i));
+    EXPECT_EQ(table.add(""), 5000u);
+    EXPECT_EQ(table.add(QByteArrayView("", 0), 4), 5000u);
+    ASSERT_EQ(table.size(), 5001u);
+    EXPECT_EQ(table.word(1234), QByteArray::number(1234 * 7919));
+    EXPECT_EQ(table.count(1234), 2u);
+    EXPECT_EQ(table.count(5000), 5u);
+}
+
+PageRuns pageRuns(const QStringList &narrow, const QStringList &wide) {
+    PageRuns runs;
+    for (const QString &run : narrow) {
+        runs.narrow += kRunBreak;
+        EXPECT_TRUE(EncodeNarrow(run, runs.narrow)) << run.toStdString();
+    }
+    for (const QString &run : wide) runs.wide += QChar(kRunBreak) + run;
+    return runs;
+}
+
+TEST(WordCodedBuilder, RunsComeBackWholeAndTheCodeDoesNotDependOnTheWorkers) {
+    // NUL has no byte in the code page, so such a run is kept wide.
+    const QString kWideWithNul = QString::fromUtf8("€") + QChar(u'\0') + u'x';
+    const QList<PageRuns> pages = {
+        pageRuns({"ab cd", " ab ", "", "x\ty  ", "ёлка ab"}, {}),
+        pageRuns({}, {QString::fromUtf8("日本 ab"), QString::fromUtf8(" 日 ёлка ")}),
+        pageRuns({}, {}),
+        pageRuns({"ab ab ab ab"}, {kWideWithNul}),
+    };
+    QByteArray first;
+    // One worker in page order; two workers taking the pages crosswise.
+    for (const QList<int> &workerOf : {QList<int>{0, 0, 0, 0}, QList<int>{1, 0, 0, 1}}) {
+        WordCodedBuilder builder(2, int(pages.size()));
+        for (int page : {3, 1, 0, 2}) builder.addPage(workerOf[page], page, pages[page]);
+        const WordCodedText text = builder.finish(2);
+        ASSERT_EQ(text.pageCount(), pages.size());
+        EXPECT_EQ(text.runsOfPage(0), (QStringList{"ab cd", " ab ", "", "x\ty  ", "ёлка ab"}));
+        EXPECT_EQ(text.runsOfPage(1), (QStringList{QString::fromUtf8("日本 ab"), QString::fromUtf8(" 日 ёлка ")}));
+        EXPECT_TRUE(text.runsOfPage(2).isEmpty());
+        EXPECT_EQ(text.runsOfPage(3), (QStringList{"ab ab ab ab", kWideWithNul}));
+        // "ab", the most frequent word, has the shortest codeword; "ёлка"
+        // from a single-byte run and from a wide run is one word.
+        EXPECT_EQ(text.codewordOf(u"ab"), QByteArray("\x81"));
+        EXPECT_EQ(text.dictionary().find(QString::fromUtf8("ёлка"), WordDictionary::Match::Equals).size(), 1u);
+        if (first.isEmpty()) first = text.stream();
+        EXPECT_EQ(text.stream(), first);
+        EXPECT_GE(text.memoryBytes(), text.stream().size());
+    }
+}
+
+}  // namespace
