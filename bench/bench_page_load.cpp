@@ -2,6 +2,10 @@
 // looked up, decoded, hidden elements sought, the document built and the
 // view painted), against QTextBrowser::setHtml of the same text painted in a
 // browser of the same size: the difference is what the view adds.
+//
+// The view shows a long page top first and builds the whole page on a
+// worker thread: BM_PageViewLoadFile times the page until it is on the
+// screen, BM_PageViewWholePage until the whole page has replaced the top.
 
 #include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
@@ -66,11 +70,34 @@ void BM_PageViewLoadFile(benchmark::State &state) {
         view.repaint();
         view.Viewer->viewport()->repaint();
         QCoreApplication::processEvents();
+        // The rest of the page is built apart from the time taken, so that
+        // it does not run into the next round.
+        state.PauseTiming();
+        view.Viewer->finishLoading();
+        state.ResumeTiming();
     }
-    if (!ok || view.Viewer->document()->characterCount() < 100000) state.SkipWithError("the page did not load");
+    if (!ok || view.Viewer->document()->characterCount() < 500000) state.SkipWithError("the page did not load");
     state.SetBytesProcessed(int64_t(state.iterations()) * fixture().bytes.size());
 }
 BENCHMARK(BM_PageViewLoadFile)->Unit(benchmark::kMillisecond);
+
+void BM_PageViewWholePage(benchmark::State &state) {
+    fixture();
+    TSkHtml view;
+    view.resize(800, 600);
+    view.show();
+    bool ok = true;
+    for (auto _ : state) {
+        ok &= view.LoadFile(QStringLiteral("pages\\big.htm"));
+        view.Viewer->finishLoading();
+        view.repaint();
+        view.Viewer->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    if (!ok || view.Viewer->document()->characterCount() < 500000) state.SkipWithError("the page did not load");
+    state.SetBytesProcessed(int64_t(state.iterations()) * fixture().bytes.size());
+}
+BENCHMARK(BM_PageViewWholePage)->Unit(benchmark::kMillisecond);
 
 void BM_TextBrowserSetHtml(benchmark::State &state) {
     const QString text = decodePage(fixture().bytes);

@@ -103,6 +103,7 @@ void registerHtmlCommands() {
     RegisterCommand(QStringLiteral("html_sel_all"), [](CommandCall &c) {
         if (TSkHtml *view = viewOf(c)) {
             view->Viewer->setFocus();
+            view->Viewer->finishLoading();
             view->Viewer->selectAll();
         }
     });

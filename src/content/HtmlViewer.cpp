@@ -3,16 +3,20 @@
 #include "archive/Cp1251.h"
 #include "archive/Pack.h"
 #include "archive/PathUtils.h"
+#include "content/BackgroundPageBuild.h"
 #include "content/PageHelpers.h"
+#include "content/PagePreview.h"
 #include "search/HtmlCharset.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
@@ -176,12 +180,94 @@ void THtmlViewer::stopMovies() {
 }
 
 void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
+    dropBackgroundBuild();
     stopMovies();
     m_baseFolder = baseFolder;
+    m_styleSheets.clear();
+    const QString page = typeLinkedStyleSheets(stripHidden(html));
+    const qsizetype cut = page.size() >= kLongPageLength ? PagePreviewEnd(page, kPagePreviewLength) : -1;
     // A fresh document state: pictures of the last page must not stand in
     // for same-named pictures of another folder.
     document()->clear();
-    setHtml(typeLinkedStyleSheets(stripHidden(html)));
+    setHtml(cut < 0 ? page : page.left(cut));
+    if (cut < 0) return;
+    // The top is on the screen before the whole page starts building: on a
+    // busy machine the reader's view comes first.
+    loadLinkedStyleSheets(page);
+    m_rest = new BackgroundPageBuild(page, *document(), m_styleSheets, this);
+    connect(m_rest, &BackgroundPageBuild::finished, this, &THtmlViewer::adoptWholePage);
+}
+
+void THtmlViewer::dropBackgroundBuild() {
+    if (!m_rest) return;
+    // The build cannot be interrupted; it ends on its own and is thrown away.
+    m_rest->disconnect(this);
+    connect(m_rest, &BackgroundPageBuild::finished, m_rest, &QObject::deleteLater);
+    m_rest = nullptr;
+}
+
+void THtmlViewer::loadLinkedStyleSheets(QStringView html) {
+    // Read here, as the build's thread must not touch the archive; the top
+    // of the page then finds them read already.
+    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)) return;
+    static const QRegularExpression link(QStringLiteral(R"(<link\b[^>]*\bhref\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    auto it = link.globalMatch(html);
+    while (it.hasNext()) {
+        QString href = it.next().captured(1);
+        if (href.startsWith(QLatin1Char('"')) || href.startsWith(QLatin1Char('\''))) href = href.mid(1, href.size() - 2);
+        const QUrl url(href);
+        if (!m_styleSheets.contains(url)) loadResource(QTextDocument::StyleSheetResource, url);
+    }
+}
+
+void THtmlViewer::adoptWholePage() {
+    if (!m_rest) return;
+    QTextDocument *whole = m_rest->take();
+    // Its own "finished" may still be on its way: it must not reach a later build.
+    m_rest->disconnect(this);
+    m_rest->deleteLater();
+    m_rest = nullptr;
+    if (!whole) return;
+
+    // The top shown so far is the same text as the whole page's beginning,
+    // so the place and the selection carry over as they are.
+    const int vertical = position();
+    const int horizontal = horzPosition();
+    const QTextCursor cursor = textCursor();
+    const int anchorAt = cursor.anchor();
+    const int cursorAt = cursor.position();
+    const int topBlocks = document()->blockCount();
+
+    QTextDocument *top = document();
+    top->setParent(nullptr);
+    whole->setParent(this);
+    setDocument(whole);
+    top->deleteLater();
+
+    // Lay the whole page out as far as the top reached, so the place exists.
+    if (vertical > 0) whole->documentLayout()->blockBoundingRect(whole->findBlockByNumber(topBlocks - 1));
+    QTextCursor restored(whole);
+    restored.setPosition(qMin(anchorAt, whole->characterCount() - 1));
+    restored.setPosition(qMin(cursorAt, whole->characterCount() - 1), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    setPosition(vertical);
+    setHorzPosition(horizontal);
+}
+
+void THtmlViewer::finishLoading() { adoptWholePage(); }
+
+void THtmlViewer::keyPressEvent(QKeyEvent *event) {
+    // Keys that reach the page's end need all of it.
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::MoveToEndOfDocument) ||
+        event->matches(QKeySequence::SelectEndOfDocument) || event->key() == Qt::Key_End)
+        finishLoading();
+    QTextBrowser::keyPressEvent(event);
+}
+
+void THtmlViewer::goToAnchor(const QString &anchor) {
+    finishLoading();
+    scrollToAnchor(anchor);
 }
 
 void THtmlViewer::loadFromString(const QString &html, const QString &baseFolder) {
@@ -204,7 +290,7 @@ std::optional<QString> THtmlViewer::loadFromFile(const QString &name) {
     const int leftAt = m_currentFile.isEmpty() ? -1 : position();
     showDocument(html, AddBackslash(ParentFolder(resolved)));
     m_currentFile = resolved;
-    if (!anchor.isEmpty()) scrollToAnchor(anchor);
+    if (!anchor.isEmpty()) goToAnchor(anchor);
 
     // Raised even when the same page at the same place added no entry: its
     // title may have changed, and the title label follows.
@@ -241,7 +327,10 @@ int THtmlViewer::position() const { return verticalScrollBar()->value(); }
 void THtmlViewer::setPosition(int position) {
     // The layout of a long page goes on lazily; a position below what is
     // laid out yet needs all of it.
-    if (position > verticalScrollBar()->maximum()) document()->documentLayout()->documentSize();
+    if (position > verticalScrollBar()->maximum()) {
+        finishLoading();
+        document()->documentLayout()->documentSize();
+    }
     verticalScrollBar()->setValue(position);
 }
 
@@ -266,8 +355,11 @@ QVariant THtmlViewer::loadResource(int type, const QUrl &url) {
     case QTextDocument::ImageResource:
         return loadImage(full, url);
     case QTextDocument::StyleSheetResource: {
+        if (const auto known = m_styleSheets.constFind(url); known != m_styleSheets.cend()) return *known;
         const auto pack = OpenPack(full);
-        return pack ? Cp1251::decode(pack->bytes()) : QString();
+        const QString sheet = pack ? Cp1251::decode(pack->bytes()) : QString();
+        m_styleSheets.insert(url, sheet);
+        return sheet;
     }
     default: {
         if (!ResourceExists(full)) return {};

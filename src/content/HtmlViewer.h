@@ -2,14 +2,21 @@
 // The HTML viewer the page view is built around: a QTextBrowser that reads
 // every page, picture and style sheet through the archive, keeps the page
 // history, plays animated GIFs, and leaves link clicks to its owner.
+//
+// A long page is shown top first: its opening part appears at once and the
+// whole page, built on a worker thread, takes its place when ready, at the
+// same scroll position and selection. Whatever needs the whole page (finding,
+// anchors, positions below the top, selecting all) calls finishLoading().
 
 #include "content/PageHistory.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTextBrowser>
 #include <optional>
 
+class BackgroundPageBuild;
 class QMovie;
 
 class THtmlViewer : public QTextBrowser {
@@ -40,6 +47,13 @@ public:
     // Folder that relative resource names of the document shown resolve against.
     QString baseFolder() const { return m_baseFolder; }
 
+    // Makes the whole of a page shown top first present now, waiting for its
+    // build. Does nothing when the whole page is shown already.
+    void finishLoading();
+    bool isShowingTopOnly() const { return !m_rest.isNull(); }
+    // Scrolls to the named anchor of the page shown, wherever it lies.
+    void goToAnchor(const QString &anchor);
+
     // Elements whose style hides them (display:none) cut out of the markup.
     static QString stripHidden(const QString &html);
 
@@ -48,6 +62,7 @@ signals:
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString resourceName(const QUrl &url) const;
@@ -55,9 +70,16 @@ private:
     QString documentOf(const QString &file, const QString &resolved);
     void showDocument(const QString &html, const QString &baseFolder);
     void stopMovies();
+    void dropBackgroundBuild();
+    void adoptWholePage();
+    void loadLinkedStyleSheets(QStringView html);
 
     PageHistory m_history;
     QString m_currentFile;
     QString m_baseFolder;
     QHash<QString, QMovie *> m_movies;  // per image name of the page shown
+    // The whole page being built while its top is shown.
+    QPointer<BackgroundPageBuild> m_rest;
+    // Style sheets the page shown links, for a build that cannot read them.
+    QHash<QUrl, QVariant> m_styleSheets;
 };

@@ -100,7 +100,7 @@ void TSkHtml::followLink(const QString &link) {
     const QString file = hash < 0 ? link : link.left(hash);
     const QString anchor = hash < 0 ? QString() : link.mid(hash + 1);
     if (file.isEmpty()) {
-        if (!anchor.isEmpty()) Viewer->scrollToAnchor(anchor);
+        if (!anchor.isEmpty()) Viewer->goToAnchor(anchor);
         SyncScrollBars();
         return;
     }
@@ -109,7 +109,7 @@ void TSkHtml::followLink(const QString &link) {
     const QString full = ResolvePath(file, ParentFolder(CurrentFile()));
     if (isPageExtension(ext) && full.compare(CurrentFile(), Qt::CaseInsensitive) == 0) {
         // The page shown: only its anchor is sought.
-        if (!anchor.isEmpty()) Viewer->scrollToAnchor(anchor);
+        if (!anchor.isEmpty()) Viewer->goToAnchor(anchor);
         SyncScrollBars();
         return;
     }
@@ -136,6 +136,7 @@ void TSkHtml::SyncTree(const QString &file) {
 
 bool TSkHtml::FindText(const QString &text) {
     if (text.isEmpty()) return false;
+    Viewer->finishLoading();
     const QTextCursor saved = Viewer->textCursor();
     bool found = Viewer->find(text);
     if (!found) {

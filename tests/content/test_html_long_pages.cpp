@@ -1,0 +1,192 @@
+// Long pages shown top first: the top appears at once, the whole page built
+// on a worker thread replaces it without a visible change, and whatever needs
+// the whole page gets it.
+
+#include "content/HtmlFixture.h"
+#include "content/PagePreview.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// Sections of text with tables, up past the length shown top first, then a
+// styled paragraph, a picture and an anchor at the very end.
+QByteArray veryLongPage() {
+    QByteArray page = "<html><head><title>Long</title><link rel=\"stylesheet\" href=\"..\\css\\main.css\"></head><body>";
+    for (int i = 0; page.size() < kLongPageLength + 20000; ++i) {
+        page += "<h3>Section " + QByteArray::number(i) + "</h3><p>Check the track tension, the oil level and the "
+                "brake before every ride.</p><table border=\"1\"><tr><td>Unit " + QByteArray::number(i) +
+                "</td><td>Norm</td></tr></table>\r\n";
+    }
+    return page + "<a name=\"last\"></a><p class=\"big\">closing words</p><img src=\"..\\img\\logo.png\"></body></html>";
+}
+
+class LongPageTest : public HtmlFixture {
+protected:
+    void SetUp() override {
+        HtmlFixture::SetUp();
+        dir.write(QStringLiteral("pages/long.htm"), veryLongPage());
+    }
+
+    // Lets the event loop run until the whole page has replaced the top.
+    bool waitForWholePage() {
+        QElapsedTimer clock;
+        clock.start();
+        while (view->Viewer->isShowingTopOnly() && clock.elapsed() < 10000) QCoreApplication::processEvents();
+        return !view->Viewer->isShowingTopOnly();
+    }
+
+    QImage shown() { return view->Viewer->viewport()->grab().toImage(); }
+};
+
+TEST_F(LongPageTest, TheTopShowsFirstAndTheWholePageReplacesItUnseen) {
+    ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+    ASSERT_TRUE(view->Viewer->isShowingTopOnly());
+    const int topLength = view->Viewer->document()->characterCount();
+    const QImage before = shown();
+
+    ASSERT_TRUE(waitForWholePage());
+    QTextDocument reference;
+    reference.setHtml(QString::fromLatin1(veryLongPage()));
+    EXPECT_LT(topLength, reference.characterCount() / 2);
+    EXPECT_EQ(view->Viewer->toPlainText(), reference.toPlainText());
+    EXPECT_EQ(shown(), before) << "the first screen changed when the whole page came";
+    EXPECT_EQ(view->Viewer->documentTitle(), QStringLiteral("Long"));
+}
+
+TEST_F(LongPageTest, TheWholePageGetsItsStyleSheetAndPicturesFromTheArchive) {
+    ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+    view->Viewer->finishLoading();
+    QTextDocument *document = view->Viewer->document();
+    const QTextCursor styled = document->find(QStringLiteral("closing words"));
+    ASSERT_FALSE(styled.isNull());
+    EXPECT_EQ(styled.charFormat().foreground().color(), QColor(255, 0, 0));
+    bool logoFound = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QImage image =
+                document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
+            logoFound = image.size() == QSize(7, 5);
+        }
+    EXPECT_TRUE(logoFound) << "the picture at the end of the page did not come from the archive";
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(LongPageTest, ThePlaceAndTheSelectionCarryOver) {
+    ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+    ASSERT_TRUE(view->Viewer->isShowingTopOnly());
+    view->SetPosition(view->Viewer->verticalScrollBar()->maximum() / 2);
+    const int position = view->Viewer->position();
+    ASSERT_GT(position, 0);
+    QTextCursor selection = view->Viewer->document()->find(QStringLiteral("Section 40"));
+    ASSERT_FALSE(selection.isNull());
+    view->Viewer->setTextCursor(selection);
+    view->SetPosition(position);
+    const QImage before = shown();
+
+    view->Viewer->finishLoading();
+    EXPECT_FALSE(view->Viewer->isShowingTopOnly());
+    EXPECT_EQ(view->Viewer->position(), position);
+    EXPECT_EQ(view->Viewer->textCursor().selectedText(), QStringLiteral("Section 40"));
+    EXPECT_EQ(shown(), before);
+}
+
+TEST_F(LongPageTest, WhatNeedsTheWholePageWaitsForIt) {
+    struct Case {
+        const char *name;
+        std::function<void(TSkHtml *)> act;
+        std::function<bool(TSkHtml *)> holds;
+    };
+    const Case cases[] = {
+        {"find", [](TSkHtml *v) { EXPECT_TRUE(v->FindText(QStringLiteral("closing words"))); },
+         [](TSkHtml *v) { return v->Viewer->textCursor().selectedText() == QStringLiteral("closing words"); }},
+        {"anchor", [](TSkHtml *v) { ASSERT_TRUE(v->LoadFile("pages\\long.htm#last")); },
+         [](TSkHtml *v) { return v->Viewer->position() > 0; }},
+        {"position below the top", [](TSkHtml *v) { v->SetPosition(100000); },
+         [](TSkHtml *v) { return v->Viewer->position() > 50000; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(view->LoadFile("index.htm"));
+        if (std::string(c.name) != "anchor") ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+        c.act(view);
+        EXPECT_FALSE(view->Viewer->isShowingTopOnly());
+        EXPECT_TRUE(c.holds(view));
+    }
+}
+
+TEST_F(LongPageTest, APageShownMeanwhileIsNotReplacedByTheLateBuild) {
+    ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+    ASSERT_TRUE(view->LoadFile("index.htm"));
+    EXPECT_FALSE(view->Viewer->isShowingTopOnly());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) QCoreApplication::processEvents();
+    EXPECT_TRUE(view->Viewer->toPlainText().contains(QStringLiteral("alpha beta")));
+    EXPECT_FALSE(view->Viewer->toPlainText().contains(QStringLiteral("Section 1")));
+    EXPECT_TRUE(view->CurrentFile().endsWith(QStringLiteral("index.htm")));
+}
+
+TEST_F(LongPageTest, ClosingTheViewDuringABuildIsSafe) {
+    ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+    ASSERT_TRUE(view->Viewer->isShowingTopOnly());
+    delete view;  // waits for the build and throws its document away
+    view = nullptr;
+    form.reset();
+}
+
+struct CutCase {
+    const char *name;
+    const char *html;
+    qsizetype from;
+    const char *cutBefore;  // text the cut stands right before; empty: no cut
+};
+
+const CutCase kCutCases[] = {
+    {"before the first block far enough", "<html><body><p>a</p><p>b</p><h3>c</h3></body>", 21, "<h3>c"},
+    {"never in the head", "<html><head><style>p{}</style></head><body><p>x</p>", 0, "<p>x"},
+    {"not inside a table", "<body><table><tr><td><p>in</p></td></tr></table><p>out</p>", 10, "<p>out"},
+    {"not while a font is open", "<body><font color=red><p>a</p><p>b</p></font><p>c</p>", 10, "<p>c"},
+    {"nested divs closed", "<body><div><div><p>a</p></div><p>b</p></div><div>c</div>", 10, "<div>c"},
+    {"an element never closed", "<body><div><p>a</p><p>b</p><p>c</p>", 10, ""},
+    {"tags in comments and scripts do not count",
+     "<body><!-- <div> --><script>if (a<b) document.write('<table>');</script><p>x</p>", 5, "<p>x"},
+    {"a script never closed", "<body><p>a</p><script>var a;<p>b</p>", 12, ""},
+    {"quoted '>' in an attribute", "<body><div title=\"a>b\"><p>x</p></div><p>y</p>", 10, "<p>y"},
+    {"end tags in capitals", "<BODY><TABLE><TR><TD>x</TD></TR></TABLE><P>y</P>", 10, "<P>y"},
+    {"a lone '<' in text", "<body><p>a < b</p><p>c</p>", 10, "<p>c"},
+    {"self-closed span", "<body><span/><p>a</p><p>b</p>", 14, "<p>b"},
+    {"no body at all", "<p>a</p><p>b</p>", 0, ""},
+};
+
+void PrintTo(const CutCase &c, std::ostream *os) { *os << c.name; }
+
+class PagePreviewCut : public testing::TestWithParam<CutCase> {};
+
+TEST_P(PagePreviewCut, FallsOnlyWhereTheTopRendersAsInTheWholePage) {
+    const CutCase &c = GetParam();
+    const QString html = QString::fromLatin1(c.html);
+    const qsizetype cut = PagePreviewEnd(html, c.from);
+    if (*c.cutBefore == 0) {
+        EXPECT_EQ(cut, -1);
+    } else {
+        ASSERT_GE(cut, c.from);
+        EXPECT_TRUE(QStringView(html).sliced(cut).startsWith(QLatin1String(c.cutBefore))) << html.mid(cut).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagePreviewCut, testing::ValuesIn(kCutCases),
+                         [](const testing::TestParamInfo<CutCase> &info) {
+                             std::string name;
+                             for (const char *p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace
