@@ -160,19 +160,29 @@ int referenceValue(ReferenceCache &cache, const uchar *name, qsizetype length) {
 
 // Writes folded bytes, one space for every run of spaces. The byte is
 // always stored and the end moves on only when it is kept, which keeps the
-// loop free of branches.
+// loop free of branches. zero records a byte without a folded byte.
 struct RunWriter {
     uchar *dst;
     bool afterSpace = false;
+    bool zero = false;
     void put(uchar folded) {
         *dst = folded;
         const bool space = folded == ' ';
         dst += !(space && afterSpace);
         afterSpace = space;
+        zero |= folded == 0;
     }
 };
 
-inline bool isWhite(uchar c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+// The characters markup is made of, as the parser reads tags.
+enum : quint8 { kWhite = 1, kGt = 2, kEquals = 4 };
+constexpr std::array<quint8, 256> kMarkupClass = [] {
+    std::array<quint8, 256> c{};
+    for (const char white : {' ', '\r', '\n', '\t'}) c[uchar(white)] = kWhite;
+    c['>'] = kGt;
+    c['='] = kEquals;
+    return c;
+}();
 
 inline bool equalsIgnoringAsciiCase(const uchar *text, const char *lowerWord, qsizetype length) {
     for (qsizetype i = 0; i < length; ++i) {
@@ -214,8 +224,12 @@ private:
     enum : unsigned { kHasGt = 1, kHasAmp = 2 };
 
     bool skipWhite() {
-        while (m_pos < m_n && isWhite(m_s[m_pos])) ++m_pos;
+        while (m_pos < m_n && (kMarkupClass[m_s[m_pos]] & kWhite)) ++m_pos;
         return m_pos < m_n;
+    }
+    // Moves on while the byte has none of the classes.
+    void skipUntil(quint8 classes) {
+        while (m_pos < m_n && !(kMarkupClass[m_s[m_pos]] & classes)) ++m_pos;
     }
     void skipLineBreak() {
         if (m_pos < m_n && m_s[m_pos] == '\r') {
@@ -223,10 +237,30 @@ private:
             if (m_pos < m_n && m_s[m_pos] == '\n') ++m_pos;
         }
     }
+    // The first c in [from, to), or to. Inline, since most distances are a
+    // few bytes and a library call would cost more than the search.
+    qsizetype findIn(uchar c, qsizetype from, qsizetype to) const {
+#if defined(__SSE2__)
+        const __m128i needle = _mm_set1_epi8(char(c));
+        // Loads stay inside the page, which may go on past `to`.
+        while (from < to && m_n - from >= 16) {
+            unsigned bits = unsigned(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(m_s + from)), needle)));
+            const qsizetype left = to - from;
+            if (left < 16) {
+                bits &= (1u << left) - 1;
+                return bits ? from + __builtin_ctz(bits) : to;
+            }
+            if (bits) return from + __builtin_ctz(bits);
+            from += 16;
+        }
+#endif
+        while (from < to && m_s[from] != c) ++from;
+        return from;
+    }
     qsizetype find(uchar c, qsizetype from) const {
-        if (from >= m_n) return -1;
-        const void *at = std::memchr(m_s + from, c, size_t(m_n - from));
-        return at ? static_cast<const uchar *>(at) - m_s : -1;
+        const qsizetype at = findIn(c, from, m_n);
+        return at < m_n ? at : -1;
     }
     bool startsWith(qsizetype at, const char *word, qsizetype length) const {
         return at + length <= m_n && std::memcmp(m_s + at, word, size_t(length)) == 0;
@@ -268,7 +302,7 @@ private:
             m_pos = close;
         } else {
             const qsizetype nameStart = m_pos;
-            while (m_pos < m_n && !isWhite(m_s[m_pos]) && m_s[m_pos] != '>') ++m_pos;
+            skipUntil(kWhite | kGt);
             if (m_pos >= m_n) return;
             const qsizetype nameLength = m_pos - nameStart;
             if (nameLength > 0 && !readAttributes()) return;
@@ -278,7 +312,7 @@ private:
         const qsizetype end = m_pos;
         // A '<' inside the tag leaves the walk at the end character, which
         // then starts a text token.
-        if (std::memchr(m_s + start + 1, '<', size_t(end - start))) return;
+        if (findIn('<', start + 1, end + 1) <= end) return;
         m_pos = end + 1;
         skipLineBreak();
     }
@@ -287,7 +321,7 @@ private:
         while (m_pos < m_n && m_s[m_pos] != '>') {
             if (!skipWhite()) return false;
             const qsizetype nameStart = m_pos;
-            while (m_pos < m_n && !isWhite(m_s[m_pos]) && m_s[m_pos] != '=' && m_s[m_pos] != '>') ++m_pos;
+            skipUntil(kWhite | kGt | kEquals);
             if (m_pos >= m_n) return false;
             if (m_pos == nameStart) return true;
             if (!skipWhite()) return false;
@@ -303,7 +337,7 @@ private:
                 }
                 m_pos = close + 1;
             } else {
-                while (m_pos < m_n && !isWhite(m_s[m_pos]) && m_s[m_pos] != '>') ++m_pos;
+                skipUntil(kWhite | kGt);
                 if (m_pos >= m_n) return false;
             }
         }
@@ -385,24 +419,45 @@ private:
         m_base = reinterpret_cast<uchar *>(m_out.narrow.data());
     }
 
+    // Folds [p, p + length) into w. Sixteen bytes at a time where the page
+    // lets a whole vector be read (the bytes past the end are written but
+    // not kept: the writer's buffer has room for them); a dropped space
+    // starts the next vector just after it.
     void foldPlain(const uchar *p, qsizetype length, RunWriter &w) const {
         const uchar *const end = p + length;
 #if defined(__SSE2__)
         if (m_vectorFold) {
+            const uchar *const readable = m_s + m_n;
             const __m128i space = _mm_set1_epi8(' ');
-            for (; end - p >= 16; p += 16) {
+            while (p < end && readable - p >= 16) {
                 int rare = 0;
-                const __m128i folded = foldVector(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), rare);
-                if (!rare) {
-                    const unsigned spaces = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, space)));
-                    if (!(spaces & ((spaces << 1) | unsigned(w.afterSpace)))) {
-                        _mm_storeu_si128(reinterpret_cast<__m128i *>(w.dst), folded);
-                        w.dst += 16;
-                        w.afterSpace = (spaces >> 15) & 1;
-                        continue;
+                __m128i folded = foldVector(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), rare);
+                const qsizetype left = end - p;
+                const unsigned valid = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+                if (rare & valid) {
+                    alignas(16) uchar patched[16];
+                    _mm_store_si128(reinterpret_cast<__m128i *>(patched), folded);
+                    for (unsigned bits = unsigned(rare) & valid; bits; bits &= bits - 1) {
+                        const int i = __builtin_ctz(bits);
+                        patched[i] = m_fold[p[i]];
                     }
+                    folded = _mm_load_si128(reinterpret_cast<const __m128i *>(patched));
+                    if (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, _mm_setzero_si128()))) & valid) w.zero = true;
                 }
-                for (int i = 0; i < 16; ++i) w.put(m_fold[p[i]]);
+                const unsigned spaces = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, space))) & valid;
+                const unsigned dropped = spaces & ((spaces << 1) | unsigned(w.afterSpace));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(w.dst), folded);
+                if (!dropped) {
+                    const int kept = left >= 16 ? 16 : int(left);
+                    w.dst += kept;
+                    w.afterSpace = (spaces >> (kept - 1)) & 1;
+                    p += kept;
+                } else {
+                    const int at = __builtin_ctz(dropped);
+                    w.dst += at;
+                    w.afterSpace = true;
+                    p += at + 1;
+                }
             }
         }
 #endif
@@ -416,20 +471,16 @@ private:
         qsizetype at = first;
         qsizetype semi = -1;  // the ';' after the current '&'; last when none
         while (at < last) {
-            const void *hit = std::memchr(m_s + at, '&', size_t(last - at));
-            const qsizetype amp = hit ? static_cast<const uchar *>(hit) - m_s : last;
+            const qsizetype amp = findIn('&', at, last);
             foldPlain(m_s + at, amp - at, w);
             if (amp >= last) break;
-            if (semi <= amp) {
-                const void *s = std::memchr(m_s + amp + 1, ';', size_t(last - amp - 1));
-                semi = s ? static_cast<const uchar *>(s) - m_s : last;
-            }
+            if (semi <= amp) semi = findIn(';', amp + 1, last);
             if (semi >= last) {
                 foldPlain(m_s + amp, last - amp, w);
                 break;
             }
-            if (const void *next = std::memchr(m_s + amp + 1, '&', size_t(semi - amp - 1))) {
-                const qsizetype nextAmp = static_cast<const uchar *>(next) - m_s;
+            const qsizetype nextAmp = findIn('&', amp + 1, semi);
+            if (nextAmp < semi) {
                 foldPlain(m_s + amp, nextAmp - amp, w);
                 at = nextAmp;
                 continue;
@@ -448,11 +499,11 @@ private:
         uchar *const mark = m_base + m_used;
         *mark = uchar(kRunBreak);
         RunWriter w{mark + 1};
-        const bool folded = hasReferences ? foldWithReferences(first, last, w) : (foldPlain(m_s + first, last - first, w), true);
-        const qsizetype length = w.dst - (mark + 1);
-        // A 0 is a byte whose character has no folded byte (NUL among them).
-        if (folded && !std::memchr(mark + 1, 0, size_t(length))) {
-            m_used += 1 + length;
+        bool folded = true;
+        if (hasReferences) folded = foldWithReferences(first, last, w);
+        else foldPlain(m_s + first, last - first, w);
+        if (folded && !w.zero) {
+            m_used = w.dst - m_base;
             return;
         }
         emitGeneral(first, last);
