@@ -4,7 +4,12 @@
 
 #include <QtEndian>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <thread>
@@ -14,6 +19,9 @@ namespace {
 // The end of a run in a worker's table: a key no word can be, since a
 // folded run never holds '\n'.
 const QByteArrayView kEndKey("\n");
+
+// Marks the end of a run among a page's keys; no word's key has this tail.
+constexpr quint32 kEndKeyTail = 0xFFFFFFFFu;
 
 // A word with characters outside the code page is keyed by a zero byte (which
 // no single-byte word holds: the code page has no byte for NUL here) and its
@@ -40,31 +48,57 @@ void runOn(int threads, const Work &work) {
 
 }  // namespace
 
-WordCodedBuilder::WordCodedBuilder(int workers, int pages) : m_workers(size_t(std::max(workers, 1))), m_pages(size_t(pages)) {
-    for (Worker &w : m_workers) w.table.add(kEndKey, 0);
+WordCodedBuilder::WordCodedBuilder(int workers, int pages)
+    : m_workers(size_t(std::max(workers, 1))), m_pages(size_t(pages)) {
+    for (Worker &w : m_workers) w.table.add(kEndKey);
 }
 
 void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
     Worker &w = m_workers[size_t(worker)];
+    // At most a word and an end of run per character, and one more per part.
+    const qsizetype most = 2 * (runs.narrow.size() + runs.wide.size()) + 2;
+    if (w.ids.empty() || w.ids.back().capacity() - w.ids.back().size() < size_t(most))
+        w.ids.emplace_back().reserve(size_t(std::max<qsizetype>(most, 1 << 20)));
+    std::vector<quint32> &ids = w.ids.back();
     Span &span = m_pages[size_t(page)];
     span.worker = worker;
-    span.offset = qsizetype(w.ids.size());
+    span.chunk = int(w.ids.size()) - 1;
+    span.offset = qsizetype(ids.size());
 
     // "\nrun\nrun...": a space ends a word, a '\n' or the end a word and its run.
+    // The words are gathered first so that their slots can be fetched ahead.
     if (!runs.narrow.isEmpty()) {
-        const char *p = runs.narrow.constData() + 1;
+        std::vector<WordTable::Key> &keys = w.keys;
+        keys.clear();
         const char *const end = runs.narrow.constData() + runs.narrow.size();
-        const char *word = p;
-        for (;; ++p) {
-            if (p == end || *p == kRunBreak) {
-                w.ids.push_back(w.table.add(QByteArrayView(word, p - word)));
-                w.ids.push_back(0);
-                if (p == end) break;
-                word = p + 1;
-            } else if (*p == ' ') {
-                w.ids.push_back(w.table.add(QByteArrayView(word, p - word)));
-                word = p + 1;
-            }
+        const auto addKey = [&](const char *word, const char *wordEnd) {
+            WordTable::setKey(keys.emplace_back(), QByteArrayView(word, wordEnd - word), end - word >= 12);
+        };
+        const char *word = runs.narrow.constData() + 1;
+        const auto boundary = [&](const char *at) {
+            addKey(word, at);
+            if (*at == kRunBreak) keys.emplace_back().tail = kEndKeyTail;
+            word = at + 1;
+        };
+        const char *p = word;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: one mask of the spaces and breaks among them.
+        const __m128i space = _mm_set1_epi8(' ');
+        const __m128i brk = _mm_set1_epi8(kRunBreak);
+        for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            auto mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, brk))));
+            for (; mask; mask &= mask - 1) boundary(p + std::countr_zero(mask));
+        }
+#endif
+        for (; p < end; ++p)
+            if (*p == ' ' || *p == kRunBreak) boundary(p);
+        addKey(word, end);
+        keys.emplace_back().tail = kEndKeyTail;
+        constexpr size_t kAhead = 32;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i + kAhead < keys.size()) w.table.prefetch(keys[i + kAhead]);
+            ids.push_back(keys[i].tail == kEndKeyTail ? 0 : w.table.add(keys[i]));
         }
     }
     if (!runs.wide.isEmpty()) {
@@ -77,34 +111,75 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
                     w.scratch.append(kWideMark);
                     w.scratch.append(reinterpret_cast<const char *>(word.utf16()), word.size() * 2);
                 }
-                w.ids.push_back(w.table.add(w.scratch));
+                ids.push_back(w.table.add(w.scratch));
             }
-            w.ids.push_back(0);
+            ids.push_back(0);
         }
     }
-    span.count = qsizetype(w.ids.size()) - span.offset;
+    span.count = qsizetype(ids.size()) - span.offset;
 }
 
 WordCodedText WordCodedBuilder::finish(int threads) {
     WordCodedText text;
 
-    // All words once, with their counts over every slot.
-    WordTable all;
+    threads = std::max(threads, 1);
+    const auto slotsOf = [&](int t, auto &&work) {
+        for (size_t s = size_t(t); s < m_workers.size(); s += size_t(threads)) work(s);
+    };
+
+    // How often each slot saw each of its words.
+    std::vector<std::vector<quint32>> counts(m_workers.size());
+    runOn(threads, [&](int t) {
+        slotsOf(t, [&](size_t s) {
+            counts[s].assign(m_workers[s].table.size(), 0);
+            for (const std::vector<quint32> &chunk : m_workers[s].ids)
+                for (quint32 id : chunk) ++counts[s][id];
+        });
+    });
+
+    // All words once, with their counts over every slot: the first slot's
+    // table, with the other slots' words added to it.
+    WordTable all = std::move(m_workers[0].table);
+    std::vector<quint64> allCounts(counts[0].begin(), counts[0].end());
     std::vector<std::vector<quint32>> toAll(m_workers.size());
-    for (size_t s = 0; s < m_workers.size(); ++s) {
+    toAll[0].resize(all.size());
+    std::iota(toAll[0].begin(), toAll[0].end(), 0u);
+    for (size_t s = 1; s < m_workers.size(); ++s) {
         const WordTable &table = m_workers[s].table;
         toAll[s].resize(table.size());
-        for (quint32 id = 1; id < table.size(); ++id) toAll[s][id] = all.add(table.word(id), table.count(id));
+        for (quint32 id = 1; id < table.size(); ++id) {
+            const quint32 word = all.add(table.word(id));
+            if (word == allCounts.size()) allCounts.push_back(0);
+            allCounts[word] += counts[s][id];
+            toAll[s][id] = word;
+        }
     }
+    counts.clear();
 
     // Ranks by falling frequency; ties by the word's bytes, so the ranks are
-    // the same however the pages were shared out.
-    std::vector<quint32> order(all.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&all](quint32 a, quint32 b) {
-        if (all.count(a) != all.count(b)) return all.count(a) > all.count(b);
-        return all.word(a) < all.word(b);
+    // the same however the pages were shared out. The first eight bytes
+    // decide most ties without a look at the words. Id 0 is the end of a run.
+    struct Entry {
+        quint64 count;
+        quint64 prefix;
+        quint32 word;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(all.size());
+    for (quint32 word = 1; word < all.size(); ++word) {
+        const QByteArrayView bytes = all.word(word);
+        uchar head[8] = {};
+        if (!bytes.isEmpty()) std::memcpy(head, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), 8)));
+        entries.push_back({allCounts[word], qFromBigEndian<quint64>(head), word});
+    }
+    std::sort(entries.begin(), entries.end(), [&all](const Entry &a, const Entry &b) {
+        if (a.count != b.count) return a.count > b.count;
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return all.word(a.word) < all.word(b.word);
     });
+    std::vector<quint32> order(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].word;
+    entries = {};
     std::vector<quint32> rankOf(all.size());
     for (quint32 i = 0; i < quint32(order.size()); ++i) {
         rankOf[order[i]] = i + 1;
@@ -129,46 +204,49 @@ WordCodedText WordCodedBuilder::finish(int threads) {
     all = WordTable();
     toAll.clear();
 
-    // Sizes first, so every thread writes its pages straight into place.
+    // Each thread writes its share of the pages into a buffer of its own,
+    // sized for the longest codeword per word and eight bytes to spare (the
+    // codewords are stored eight bytes at once); the shares are joined after.
+    uchar last[WordCode::kMaxBytes];
+    const qsizetype longest = WordCode::encode(quint32(order.size()), last);
     const qsizetype pages = qsizetype(m_pages.size());
     threads = int(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(pages, 1)));
-    std::vector<qsizetype> bytes(size_t(pages) + 1, 0);
     const auto range = [&](int t) { return std::pair(pages * t / threads, pages * (t + 1) / threads); };
+    std::vector<QByteArray> shares(static_cast<size_t>(threads));
+    text.m_pageStarts.resize(size_t(pages));
     runOn(threads, [&](int t) {
         const auto [from, to] = range(t);
+        qsizetype most = 8;
+        for (qsizetype page = from; page < to; ++page) most += m_pages[size_t(page)].count * longest;
+        QByteArray &share = shares[size_t(t)];
+        share = QByteArray(most, Qt::Uninitialized);
+        char *const begin = share.data();
+        char *dst = begin;
         for (qsizetype page = from; page < to; ++page) {
             const Span &span = m_pages[size_t(page)];
-            const quint32 *ids = m_workers[size_t(span.worker)].ids.data() + span.offset;
+            const quint32 *ids = idsOf(span);
             const quint64 *code = codes[size_t(span.worker)].data();
-            qsizetype size = 0;
-            for (qsizetype i = 0; i < span.count; ++i) size += qsizetype(code[ids[i]] >> 56);
-            bytes[size_t(page) + 1] = size;
-        }
-    });
-    std::partial_sum(bytes.begin(), bytes.end(), bytes.begin());
-    text.m_pageStarts.assign(bytes.begin(), bytes.end() - 1);
-    text.m_stream.resize(bytes.back());
-    char *const out = text.m_stream.data();
-    runOn(threads, [&](int t) {
-        const auto [from, to] = range(t);
-        const char *const limit = out + bytes[size_t(to)];
-        for (qsizetype page = from; page < to; ++page) {
-            const Span &span = m_pages[size_t(page)];
-            const quint32 *ids = m_workers[size_t(span.worker)].ids.data() + span.offset;
-            const quint64 *code = codes[size_t(span.worker)].data();
-            char *dst = out + bytes[size_t(page)];
+            text.m_pageStarts[size_t(page)] = dst - begin;
             for (qsizetype i = 0; i < span.count; ++i) {
                 const quint64 packed = code[ids[i]];
-                const auto length = qsizetype(packed >> 56);
-                // Eight bytes at once (the spare ones are overwritten by the
-                // codewords after), but never into another thread's pages.
                 const quint64 little = qToLittleEndian(packed);
-                if (dst + 8 <= limit) std::memcpy(dst, &little, 8);
-                else std::memcpy(dst, &little, size_t(length));
-                dst += length;
+                std::memcpy(dst, &little, 8);
+                dst += packed >> 56;
             }
         }
+        share.truncate(dst - begin);
     });
+    qsizetype total = 0;
+    for (const QByteArray &share : shares) total += share.size();
+    text.m_stream = QByteArray(total, Qt::Uninitialized);
+    qsizetype at = 0;
+    for (int t = 0; t < threads; ++t) {
+        const QByteArray &share = shares[size_t(t)];
+        if (!share.isEmpty()) std::memcpy(text.m_stream.data() + at, share.constData(), size_t(share.size()));
+        const auto [from, to] = range(t);
+        for (qsizetype page = from; page < to; ++page) text.m_pageStarts[size_t(page)] += at;
+        at += share.size();
+    }
     m_workers.clear();
     m_pages.clear();
     return text;

@@ -25,15 +25,23 @@ public:
 
 private:
     struct Worker {
-        WordTable table;            // id 0 stands for the end of a run
-        std::vector<quint32> ids;   // the words of the slot's pages, in order
+        WordTable table;  // id 0 stands for the end of a run
+        // The words of the slot's pages, in order, in chunks that never
+        // move (a page lies in one chunk).
+        std::vector<std::vector<quint32>> ids;
+        std::vector<WordTable::Key> keys;  // a page's words before lookup
         QByteArray scratch;
     };
     struct Span {
         int worker = 0;
+        int chunk = 0;
         qsizetype offset = 0;
         qsizetype count = 0;
     };
+    const quint32 *idsOf(const Span &span) const {
+        if (span.count == 0) return nullptr;
+        return m_workers[size_t(span.worker)].ids[size_t(span.chunk)].data() + span.offset;
+    }
 
     std::vector<Worker> m_workers;
     std::vector<Span> m_pages;

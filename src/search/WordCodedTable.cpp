@@ -2,52 +2,37 @@
 
 #include <cstring>
 
-namespace {
+WordTable::WordTable() : m_slots(1024), m_mask(1023), m_shift(64 - 10) {}
 
-// Words are a few bytes long: mix them eight bytes at a time.
-quint64 hashBytes(const char *p, qsizetype n) {
-    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 v;
-        std::memcpy(&v, p, 8);
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
-    quint64 v = 0;
-    if (n > 0) std::memcpy(&v, p, size_t(n));
-    h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 29;
-    h *= 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 32);
+quint64 WordTable::hashLong(QByteArrayView word) {
+    const char *p = word.data();
+    qsizetype n = word.size();
+    quint64 hash = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    for (; n >= 8; p += 8, n -= 8) hash = mix(hash ^ qFromLittleEndian<quint64>(p));
+    quint64 rest = 0;
+    for (qsizetype i = 0; i < n; ++i) rest |= quint64(uchar(p[i])) << (8 * i);
+    return mix(hash ^ rest);
 }
 
-}  // namespace
-
-WordTable::WordTable() : m_slots(1024), m_mask(1023) {}
-
-quint32 WordTable::add(QByteArrayView word, quint64 count) {
-    const quint64 h = hashBytes(word.data(), word.size());
-    const auto tag = quint32(h >> 32);
-    for (quint64 i = h & m_mask;; i = (i + 1) & m_mask) {
+quint32 WordTable::addSlow(const Key &key) {
+    for (quint64 i = key.hash >> m_shift;; i = (i + 1) & m_mask) {
         Slot &slot = m_slots[i];
         if (slot.id == 0) {
-            const auto id = quint32(m_counts.size());
-            slot = {tag, id + 1};
-            m_bytes.insert(m_bytes.end(), word.begin(), word.end());
+            const quint32 id = size();
+            slot = {key.head, key.tail, id + 1};
+            m_bytes.insert(m_bytes.end(), key.word.begin(), key.word.end());
             m_starts.push_back(qsizetype(m_bytes.size()));
-            m_counts.push_back(count);
             // Kept at most half full, so probe runs stay short.
-            if (m_counts.size() * 2 > m_slots.size()) grow();
+            if (qsizetype(size()) * 2 > qsizetype(m_slots.size())) grow();
             return id;
         }
-        if (slot.tag == tag) {
-            const quint32 id = slot.id - 1;
-            const qsizetype start = m_starts[id];
-            if (m_starts[id + 1] - start == word.size() &&
-                (word.isEmpty() || std::memcmp(m_bytes.data() + start, word.data(), size_t(word.size())) == 0)) {
-                m_counts[id] += count;
-                return id;
-            }
+        if (slot.head == key.head && slot.tail == key.tail) {
+            // A short word is all in the slot; a long one is only its hash there.
+            if (key.tail != kLong) return slot.id - 1;
+            const QByteArrayView stored = word(slot.id - 1);
+            if (stored.size() == key.word.size() &&
+                std::memcmp(stored.data(), key.word.data(), size_t(stored.size())) == 0)
+                return slot.id - 1;
         }
     }
 }
@@ -56,10 +41,11 @@ void WordTable::grow() {
     std::vector<Slot> old(m_slots.size() * 2);
     old.swap(m_slots);
     m_mask = m_slots.size() - 1;
+    --m_shift;
     for (const Slot &slot : old) {
         if (slot.id == 0) continue;
-        const QByteArrayView w = word(slot.id - 1);
-        for (quint64 i = hashBytes(w.data(), w.size()) & m_mask;; i = (i + 1) & m_mask) {
+        const Key key = keyOf(word(slot.id - 1));
+        for (quint64 i = key.hash >> m_shift;; i = (i + 1) & m_mask) {
             if (m_slots[i].id == 0) {
                 m_slots[i] = slot;
                 break;

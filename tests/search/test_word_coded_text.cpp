@@ -29,16 +29,26 @@ TEST(WordCode, RanksAtTheEdgesOfEachLengthComeBack) {
     }
 }
 
-TEST(WordTable, IdsAndCountsSurviveGrowth) {
+TEST(WordTable, WordsKeepTheirIdsThroughGrowthAndNeverMerge) {
+    // Words that differ only by a trailing zero byte, at the lengths where a
+    // word stops fitting in its slot, and many words to make the table grow.
+    QList<QByteArray> words = {"", QByteArray(1, '\0'), "ab", QByteArray("ab\0", 3), "abcdefgh", "abcdefghijk",
+                               QByteArray("abcdefghijk\0", 12), "abcdefghijkl", "abcdefghijklmnopqrstuvwxyz",
+                               "abcdefghijklmnopqrstuvwxyZ"};
+    for (int i = 0; i < 5000; ++i) words.append(QByteArray::number(i * 7919));
     WordTable table;
-    for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 5000; ++i) EXPECT_EQ(table.add(QByteArray::number(i * 7919)), quint32(i));
-    EXPECT_EQ(table.add(""), 5000u);
-    EXPECT_EQ(table.add(QByteArrayView("", 0), 4), 5000u);
-    ASSERT_EQ(table.size(), 5001u);
-    EXPECT_EQ(table.word(1234), QByteArray::number(1234 * 7919));
-    EXPECT_EQ(table.count(1234), 2u);
-    EXPECT_EQ(table.count(5000), 5u);
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            // Read through the path that may look past the word's end too.
+            const QByteArray padded = words[i] + QByteArray(12, 'x');
+            const QByteArrayView view(padded.constData(), words[i].size());
+            WordTable::Key key;
+            WordTable::setKey(key, view, round == 1);
+            ASSERT_EQ(table.add(key), quint32(i));
+        }
+    }
+    ASSERT_EQ(table.size(), quint32(words.size()));
+    for (qsizetype i = 0; i < words.size(); ++i) EXPECT_EQ(table.word(quint32(i)), words[i]);
 }
 
 PageRuns pageRuns(const QStringList &narrow, const QStringList &wide) {
