@@ -1,6 +1,7 @@
 // A page's text runs for the search index, on the generated 10,000-page book
 // (about 100 MB of Windows-1251 HTML), one thread:
-// - the byte-level walk ExtractPageRuns takes for Windows-1251 pages;
+// - the byte-level walk ExtractPageRuns takes for Windows-1251 pages, also
+//   on two threads taking pages in turn as the index build does;
 // - the parser-based reference it must equal (the baseline);
 // - a bare walk from '<' to '<' with memchr, the floor for any extractor
 //   that has to look at every byte.
@@ -11,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,25 @@ void extractBook(benchmark::State &state) {
 
 void BM_ExtractFast(benchmark::State &state) { extractBook<ExtractPageRuns>(state); }
 BENCHMARK(BM_ExtractFast)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExtractFastThreads(benchmark::State &state) {
+    const Book &book = generatedBook();
+    const int threads = int(state.range(0));
+    std::vector<PageRuns> runs(book.html.size());
+    for (auto _ : state) {
+        std::atomic_int next{0};
+        const auto work = [&] {
+            for (int i = next++; i < int(book.html.size()); i = next++) ExtractPageRuns(book.html.at(i), runs[i]);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread &t : pool) t.join();
+        benchmark::DoNotOptimize(runs.data());
+    }
+    state.SetBytesProcessed(state.iterations() * book.htmlBytes);
+}
+BENCHMARK(BM_ExtractFastThreads)->ArgName("threads")->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExtractReference(benchmark::State &state) { extractBook<ExtractPageRunsReference>(state); }
 BENCHMARK(BM_ExtractReference)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
