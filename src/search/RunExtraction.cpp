@@ -135,6 +135,8 @@ ReferenceCache &referenceCache() {
     return cache;
 }
 
+// "&name;" alone decodes as it does inside a run: the run's own pairing of
+// '&' and ';' has already made sure the name holds neither.
 int resolveReference(const uchar *name, qsizetype length) {
     QString written;
     written.reserve(length + 2);
@@ -143,7 +145,7 @@ int resolveReference(const uchar *name, qsizetype length) {
     written += u';';
     QString decoded;
     DecodeEntities(written, decoded);
-    if (decoded == written) return kLiteral;
+    if (decoded == written) return kLiteral;  // a decoded reference is always shorter
     const quint8 b = foldedByte(decoded);
     return b ? int(b) : kNotNarrow;
 }
