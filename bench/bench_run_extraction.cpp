@@ -1,7 +1,7 @@
 // A page's text runs for the search index, on the generated 10,000-page book
-// (about 100 MB of Windows-1251 HTML), one thread:
-// - the byte-level walk ExtractPageRuns takes for Windows-1251 pages, also
-//   on two threads taking pages in turn as the index build does;
+// (about 100 MB of Windows-1251 HTML), on one thread unless said:
+// - the byte-level walk ExtractPageRuns takes for Windows-1251 pages, and
+//   the same on two threads taking pages in turn as the index build does;
 // - the parser-based reference it must equal (the baseline);
 // - a bare walk from '<' to '<' with memchr, the floor for any extractor
 //   that has to look at every byte.
