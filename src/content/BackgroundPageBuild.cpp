@@ -4,16 +4,20 @@
 #include <QTextOption>
 #include <QThread>
 
+void CopyDocumentSetup(const QTextDocument &from, QTextDocument &to) {
+    to.setDefaultFont(from.defaultFont());
+    to.setDefaultStyleSheet(from.defaultStyleSheet());
+    to.setDocumentMargin(from.documentMargin());
+    to.setDefaultTextOption(from.defaultTextOption());
+    to.setIndentWidth(from.indentWidth());
+    to.setUseDesignMetrics(from.useDesignMetrics());
+    to.setBaseUrl(from.baseUrl());
+}
+
 BackgroundPageBuild::BackgroundPageBuild(const QString &html, const QTextDocument &like,
                                          QHash<QUrl, QVariant> styleSheets, QObject *parent)
     : QObject(parent), m_document(new QTextDocument) {
-    m_document->setDefaultFont(like.defaultFont());
-    m_document->setDefaultStyleSheet(like.defaultStyleSheet());
-    m_document->setDocumentMargin(like.documentMargin());
-    m_document->setDefaultTextOption(like.defaultTextOption());
-    m_document->setIndentWidth(like.indentWidth());
-    m_document->setUseDesignMetrics(like.useDesignMetrics());
-    m_document->setBaseUrl(like.baseUrl());
+    CopyDocumentSetup(like, *m_document);
     // A document without a parent would otherwise look for resources as
     // files relative to the working folder.
     m_document->setResourceProvider([styleSheets = std::move(styleSheets)](const QUrl &url) {

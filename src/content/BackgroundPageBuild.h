@@ -12,6 +12,10 @@
 class QTextDocument;
 class QThread;
 
+// Gives `to` the setup of `from`: default font, style sheet, margins, text
+// options and base address, so a page renders in it as it would in `from`.
+void CopyDocumentSetup(const QTextDocument &from, QTextDocument &to);
+
 class BackgroundPageBuild : public QObject {
     Q_OBJECT
 public:

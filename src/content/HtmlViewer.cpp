@@ -186,9 +186,7 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     m_styleSheets.clear();
     const QString page = typeLinkedStyleSheets(stripHidden(html));
     const qsizetype cut = page.size() >= kLongPageLength ? PagePreviewEnd(page, kPagePreviewLength) : -1;
-    // A fresh document state: pictures of the last page must not stand in
-    // for same-named pictures of another folder.
-    document()->clear();
+    startFreshDocument();
     setHtml(cut < 0 ? page : page.left(cut));
     if (cut < 0) return;
     // The top is on the screen before the whole page starts building: on a
@@ -196,6 +194,23 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     loadLinkedStyleSheets(page);
     m_rest = new BackgroundPageBuild(page, *document(), m_styleSheets, this);
     connect(m_rest, &BackgroundPageBuild::finished, this, &THtmlViewer::adoptWholePage);
+}
+
+void THtmlViewer::startFreshDocument() {
+    // A fresh document state: pictures of the last page must not stand in
+    // for same-named pictures of another folder.
+    QTextDocument *last = document();
+    if (last->characterCount() < kLongPageLength / 4) {
+        last->clear();
+        return;
+    }
+    // A long document takes a while to take apart: that waits until the new
+    // page is on the screen.
+    auto *fresh = new QTextDocument(this);
+    CopyDocumentSetup(*last, *fresh);
+    last->setParent(nullptr);
+    setDocument(fresh);
+    last->deleteLater();
 }
 
 void THtmlViewer::dropBackgroundBuild() {

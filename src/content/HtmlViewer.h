@@ -70,6 +70,7 @@ private:
     QString documentOf(const QString &file, const QString &resolved);
     void showDocument(const QString &html, const QString &baseFolder);
     void stopMovies();
+    void startFreshDocument();
     void dropBackgroundBuild();
     void adoptWholePage();
     void loadLinkedStyleSheets(QStringView html);
