@@ -52,6 +52,8 @@ void BM_BuildIndex(benchmark::State &state) {
     state.counters["html_MB"] = double(book.htmlBytes) / 1e6;
     state.counters["text_MB"] = double(index.textBytes()) / 1e6;
     state.counters["text_per_html"] = double(index.textBytes()) / double(book.htmlBytes);
+    state.counters["stream_MB"] = double(index.codedText().stream().size()) / 1e6;
+    state.counters["words"] = double(index.codedText().dictionary().wordCount());
 }
 BENCHMARK(BM_BuildIndex)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

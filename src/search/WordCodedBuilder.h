@@ -24,7 +24,9 @@ public:
     WordCodedText finish(int threads);
 
 private:
-    struct Worker {
+    // Each on cache lines of its own: the slots are written all the time by
+    // different threads.
+    struct alignas(64) Worker {
         WordTable table;  // id 0 stands for the end of a run
         // The words of the slot's pages, in order, in chunks that never
         // move (a page lies in one chunk).

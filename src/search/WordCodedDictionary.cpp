@@ -2,9 +2,9 @@
 
 #include "archive/Cp1251.h"
 #include "search/RunExtraction.h"
+#include "search/WordCodedFind.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -80,9 +80,9 @@ std::vector<quint32> WordDictionary::find(QStringView token, Match how) const {
     if (EncodeNarrow(token, bytes)) {
         const QByteArray needle = framed(bytes, '\n', how);
         const auto findFrom = [&](qsizetype from) -> qsizetype {
-            const void *hit = memmem(m_narrow.constData() + from, size_t(m_narrow.size() - from),
-                                     needle.constData(), size_t(needle.size()));
-            return hit ? static_cast<const char *>(hit) - m_narrow.constData() : -1;
+            const char *hit = findBytes(m_narrow.constData() + from, m_narrow.constData() + m_narrow.size(),
+                                        needle.constData(), needle.size());
+            return hit ? hit - m_narrow.constData() : -1;
         };
         collect(m_narrow, m_narrowStarts, m_narrowRanks, needle.size(), leads, findFrom, narrow);
     }

@@ -3,9 +3,8 @@
 // when they are few, one decoding pass with a table of them when they are many.
 
 #include "search/WordCodedCode.h"
+#include "search/WordCodedFind.h"
 #include "search/WordCodedText.h"
-
-#include <cstring>
 
 namespace {
 
@@ -58,10 +57,10 @@ public:
         qsizetype page = 0;
         qsizetype from = 0;
         while (from < m_size) {
-            const void *found =
-                memmem(m_begin + from, size_t(m_size - from), needle.constData(), size_t(needle.size()));
+            const char *const begin = reinterpret_cast<const char *>(m_begin);
+            const char *found = findBytes(begin + from, begin + m_size, needle.constData(), needle.size());
             if (!found) break;
-            const qsizetype pos = static_cast<const uchar *>(found) - m_begin;
+            const qsizetype pos = found - begin;
             while (page + 1 < pages && m_starts[page + 1] <= pos) ++page;
             if (hit[page]) {
                 from = pageEnd(page);

@@ -44,8 +44,9 @@ void WordTable::grow() {
     --m_shift;
     for (const Slot &slot : old) {
         if (slot.id == 0) continue;
-        const Key key = keyOf(word(slot.id - 1));
-        for (quint64 i = key.hash >> m_shift;; i = (i + 1) & m_mask) {
+        // A slot holds its word's hash, or all it takes to work it out.
+        const quint64 hash = slot.tail == kLong ? slot.head : shortHash(slot.head, slot.tail);
+        for (quint64 i = hash >> m_shift;; i = (i + 1) & m_mask) {
             if (m_slots[i].id == 0) {
                 m_slots[i] = slot;
                 break;

@@ -54,8 +54,7 @@ public:
         tail |= quint32(n) << 24;
         key.head = head;
         key.tail = tail;
-        // The slot is picked by the product's high bits, which every bit of the word moves.
-        key.hash = (head + quint64(tail) * 0x9E3779B97F4A7C15ull) * 0xD6E8FEB86659FD93ull;
+        key.hash = shortHash(head, tail);
     }
 
     // Starts loading the key's slot, for a lookup a little later.
@@ -87,6 +86,10 @@ private:
         h ^= h >> 32;
         h *= 0xD6E8FEB86659FD93ull;
         return h ^ (h >> 32);
+    }
+    // The slot is picked by the product's high bits, which every bit of the word moves.
+    static quint64 shortHash(quint64 head, quint32 tail) {
+        return (head + quint64(tail) * 0x9E3779B97F4A7C15ull) * 0xD6E8FEB86659FD93ull;
     }
     static quint64 hashLong(QByteArrayView word);
     quint32 addSlow(const Key &key);
