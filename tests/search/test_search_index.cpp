@@ -362,11 +362,43 @@ void expectSameAsRuns(const MemoryBook &book, const QStringList &queries) {
         const QString folded = FoldSearchQuery(query);
         const QList<int> pages = index.codedText().findPages(folded);
         EXPECT_EQ(index.codedText().findPages(folded, 0), pages) << query.toStdString();
-        EXPECT_EQ(index.codedText().findPages(folded, SIZE_MAX), pages) << query.toStdString();
+        EXPECT_EQ(index.codedText().findPages(folded, 64), pages) << query.toStdString();
         found += !hits.isEmpty();
     }
     EXPECT_GT(found, queries.size() / 2);
     EXPECT_LT(found, queries.size());
+}
+
+// Enough distinct words for codewords of one, two and three bytes, so a
+// short codeword also turns up as the tail of longer ones: a hundred
+// frequent words and a long tail of rare ones, where words hold each other
+// ("w12" is in "w123").
+TEST(SearchIndex, LongerCodewordsAreNotMistakenForShorterOnes) {
+    QRandomGenerator rng(29);
+    MemoryBook book;
+    for (int p = 0; p < 300; ++p) {
+        QString html;
+        for (int r = 0; r < 4; ++r) {
+            html += "<p>";
+            for (int w = 0; w < 30; ++w) {
+                if (w) html += u' ';
+                html += rng.bounded(2) ? QStringLiteral("f%1").arg(rng.bounded(100))
+                                       : QStringLiteral("w%1").arg(rng.bounded(100000));
+            }
+            html += "</p>";
+        }
+        book.add(QStringLiteral("p%1.htm").arg(p), "", html);
+    }
+    QStringList queries = randomQueries(foldedRuns(book), rng, 300);
+    for (int i = 0; i < 100; ++i) {
+        queries += {QStringLiteral("f%1").arg(rng.bounded(100)), QStringLiteral("w%1").arg(rng.bounded(100000)),
+                    QStringLiteral("%1 f%2").arg(rng.bounded(10)).arg(rng.bounded(100))};
+    }
+    expectSameAsRuns(book, queries);
+
+    SearchIndex index;
+    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    EXPECT_GT(index.codedText().dictionary().wordCount(), 16512u);  // three-byte codewords are in use
 }
 
 TEST(SearchIndex, RandomPiecesOfTheTextFindWhatTheWalkFinds) {
