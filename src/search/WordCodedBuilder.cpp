@@ -20,6 +20,9 @@ namespace {
 // folded run never holds '\n'.
 const QByteArrayView kEndKey("\n");
 
+// How far ahead of a lookup its slot is fetched.
+constexpr size_t kAhead = 32;
+
 // Marks the end of a run among a page's keys; no word's key has this tail.
 constexpr quint32 kEndKeyTail = 0xFFFFFFFFu;
 
@@ -95,7 +98,6 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
             if (*p == ' ' || *p == kRunBreak) boundary(p);
         addKey(word, end);
         keys.emplace_back().tail = kEndKeyTail;
-        constexpr size_t kAhead = 32;
         for (size_t i = 0; i < keys.size(); ++i) {
             if (i + kAhead < keys.size()) w.table.prefetch(keys[i + kAhead]);
             ids.push_back(keys[i].tail == kEndKeyTail ? 0 : w.table.add(keys[i]));
@@ -147,8 +149,13 @@ WordCodedText WordCodedBuilder::finish(int threads) {
     for (size_t s = 1; s < m_workers.size(); ++s) {
         const WordTable &table = m_workers[s].table;
         toAll[s].resize(table.size());
+        // Keys first, so that the slots can be fetched ahead as in addPage().
+        std::vector<WordTable::Key> &keys = m_workers[s].keys;
+        keys.resize(table.size());
+        for (quint32 id = 1; id < table.size(); ++id) WordTable::setKey(keys[id], table.word(id), false);
         for (quint32 id = 1; id < table.size(); ++id) {
-            const quint32 word = all.add(table.word(id));
+            if (id + kAhead < table.size()) all.prefetch(keys[id + kAhead]);
+            const quint32 word = all.add(keys[id]);
             if (word == allCounts.size()) allCounts.push_back(0);
             allCounts[word] += counts[s][id];
             toAll[s][id] = word;
