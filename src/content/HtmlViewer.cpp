@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -196,6 +197,14 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     connect(m_rest, &BackgroundPageBuild::finished, this, &THtmlViewer::adoptWholePage);
 }
 
+void THtmlViewer::deleteSoon(QObject *object) {
+    // Not deleteLater: a document left alone goes on laying itself out on
+    // timers, and deferred deletions wait for an event loop that a script or
+    // a benchmark may never enter. Owned by the viewer until then.
+    object->setParent(this);
+    QTimer::singleShot(0, this, [object] { delete object; });
+}
+
 void THtmlViewer::startFreshDocument() {
     // A fresh document state: pictures of the last page must not stand in
     // for same-named pictures of another folder.
@@ -210,14 +219,14 @@ void THtmlViewer::startFreshDocument() {
     CopyDocumentSetup(*last, *fresh);
     last->setParent(nullptr);
     setDocument(fresh);
-    last->deleteLater();
+    deleteSoon(last);
 }
 
 void THtmlViewer::dropBackgroundBuild() {
     if (!m_rest) return;
     // The build cannot be interrupted; it ends on its own and is thrown away.
     m_rest->disconnect(this);
-    connect(m_rest, &BackgroundPageBuild::finished, m_rest, &QObject::deleteLater);
+    connect(m_rest, &BackgroundPageBuild::finished, this, [this, build = m_rest.data()] { deleteSoon(build); });
     m_rest = nullptr;
 }
 
@@ -241,7 +250,7 @@ void THtmlViewer::adoptWholePage() {
     QTextDocument *whole = m_rest->take();
     // Its own "finished" may still be on its way: it must not reach a later build.
     m_rest->disconnect(this);
-    m_rest->deleteLater();
+    deleteSoon(m_rest);
     m_rest = nullptr;
     if (!whole) return;
 
@@ -258,7 +267,7 @@ void THtmlViewer::adoptWholePage() {
     top->setParent(nullptr);
     whole->setParent(this);
     setDocument(whole);
-    top->deleteLater();
+    deleteSoon(top);
 
     // Lay the whole page out as far as the top reached, so the place exists.
     if (vertical > 0) whole->documentLayout()->blockBoundingRect(whole->findBlockByNumber(topBlocks - 1));

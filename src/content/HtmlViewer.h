@@ -71,6 +71,7 @@ private:
     void showDocument(const QString &html, const QString &baseFolder);
     void stopMovies();
     void startFreshDocument();
+    void deleteSoon(QObject *object);
     void dropBackgroundBuild();
     void adoptWholePage();
     void loadLinkedStyleSheets(QStringView html);
