@@ -6,6 +6,8 @@
 #include "search/WordCodedFind.h"
 #include "search/WordCodedText.h"
 
+#include <algorithm>
+
 namespace {
 
 using Match = WordDictionary::Match;
@@ -22,7 +24,7 @@ struct Candidates {
 
 class RankSet {
 public:
-    RankSet(const Candidates &c, quint32 words) : m_bits(words / 64 + 1, 0) {
+    RankSet(const Candidates &c, quint32 words) : m_bits(words / 64 + 1, 0), m_limit(words + 1) {
         if (c.all) {
             for (quint32 r = 1; r <= words; ++r) set(r);
         } else {
@@ -30,11 +32,21 @@ public:
         }
     }
     bool has(quint32 rank) const { return (m_bits[rank >> 6] >> (rank & 63)) & 1; }
+    // 1 or 0; any value is allowed (ranks past the last word are in no set).
+    quint32 bit(quint32 rank) const {
+        rank = rank < m_limit ? rank : 0;
+        return quint32(m_bits[rank >> 6] >> (rank & 63)) & 1;
+    }
 
 private:
     void set(quint32 rank) { m_bits[rank >> 6] |= quint64(1) << (rank & 63); }
     std::vector<quint64> m_bits;
+    quint32 m_limit;
 };
+
+// The first rank of each codeword length, padded so any index below 8 is allowed.
+constexpr quint32 kFirstRankOf[8] = {WordCode::kFirstRank[0], WordCode::kFirstRank[1], WordCode::kFirstRank[2],
+                                     WordCode::kFirstRank[3], WordCode::kFirstRank[4], 0, 0, 0};
 
 QByteArray codeword(quint32 rank) {
     uchar code[WordCode::kMaxBytes];
@@ -73,19 +85,34 @@ public:
         }
     }
 
-    // Feeds each page's ranks to a fresh copy of visit until it says hit.
-    template <typename Visit>
-    void decode(const Visit &visit) {
+    // Walks each page a byte at a time, without branching on where codewords
+    // end (one- and two-byte codewords come mixed, which defeats branch
+    // prediction). A fresh copy of step is called for every byte with last 1
+    // where a codeword ends (rank is then its rank, elsewhere any value) and
+    // returns 1 for a hit; a page is left at the end of the 64 bytes that hold
+    // its first hit.
+    template <typename Step>
+    void decode(const Step &step) {
         for (qsizetype page = 0; page < qsizetype(m_starts.size()); ++page) {
             if (hit[page]) continue;
-            Visit v = visit;
+            Step s = step;
+            quint32 value = 0;
+            quint32 extra = 0;
             const uchar *p = m_begin + m_starts[page];
             const uchar *const end = m_begin + pageEnd(page);
-            while (p < end) {
-                if (v(WordCode::decode(p))) {
-                    hit[page] = 1;
-                    break;
+            while (p < end && !hit[page]) {
+                const uchar *const stop = p + std::min<qsizetype>(64, end - p);
+                quint32 found = 0;
+                for (; p < stop; ++p) {
+                    const quint32 byte = *p;
+                    const quint32 last = byte >> 7;
+                    const quint32 next = (value << 7) | (byte & 127);
+                    found |= s(next + kFirstRankOf[extra & 7], last);
+                    const quint32 keep = last - 1;  // zero where a codeword ends
+                    value = next & keep;
+                    extra = (extra + 1) & keep;
                 }
+                hit[page] = char(found);
             }
         }
     }
@@ -132,7 +159,7 @@ QList<int> WordCodedText::findPages(QStringView folded, size_t searchedCodewords
             for (quint32 rank : ranks) scan.search(codeword(rank), [](qsizetype) { return true; });
         } else {
             const RankSet set(Candidates{false, ranks}, words);
-            scan.decode([&set](quint32 rank) { return set.has(rank); });
+            scan.decode([&set](quint32 rank, quint32 last) { return last & set.bit(rank); });
         }
     } else {
         const auto edge = [&](QStringView token, Match how) {
@@ -168,11 +195,12 @@ QList<int> WordCodedText::findPages(QStringView folded, size_t searchedCodewords
             // end-of-run rank is in neither set, so no pair spans two runs.
             struct Pair {
                 const RankSet *first, *last;
-                bool afterFirst = false;
-                bool operator()(quint32 rank) {
-                    if (afterFirst && last->has(rank)) return true;
-                    afterFirst = first->has(rank);
-                    return false;
+                quint32 afterFirst = 0;
+                quint32 operator()(quint32 rank, quint32 end) {
+                    const quint32 found = afterFirst & end & last->bit(rank);
+                    const quint32 mask = 0u - end;
+                    afterFirst = (afterFirst & ~mask) | (first->bit(rank) & mask);
+                    return found;
                 }
             };
             scan.decode(Pair{&firstSet, &lastSet});

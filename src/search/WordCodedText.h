@@ -28,8 +28,8 @@ class WordCodedText {
 public:
     // Up to this many candidate codewords are looked for one after another
     // with a byte search; more are looked for in one decoding pass, which
-    // costs about as much as six byte searches.
-    static constexpr size_t kSearchedCodewords = 6;
+    // costs about as much as four byte searches.
+    static constexpr size_t kSearchedCodewords = 4;
 
     // The pages, ascending, one of whose runs holds the folded query. An
     // empty query, or one holding '\n', is in no page. searchedCodewords
