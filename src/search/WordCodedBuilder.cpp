@@ -71,16 +71,18 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
     // "\nrun\nrun...": a space ends a word, a '\n' or the end a word and its run.
     // The words are gathered first so that their slots can be fetched ahead.
     if (!runs.narrow.isEmpty()) {
-        std::vector<WordTable::Key> &keys = w.keys;
-        keys.clear();
+        // Room for every key the page can give, so they are written without checks.
+        if (w.keys.size() < size_t(most)) w.keys.resize(size_t(most));
+        WordTable::Key *const keys = w.keys.data();
+        size_t count = 0;
         const char *const end = runs.narrow.constData() + runs.narrow.size();
         const auto addKey = [&](const char *word, const char *wordEnd) {
-            WordTable::setKey(keys.emplace_back(), QByteArrayView(word, wordEnd - word), end - word >= 12);
+            WordTable::setKey(keys[count++], QByteArrayView(word, wordEnd - word), end - word >= 12);
         };
         const char *word = runs.narrow.constData() + 1;
         const auto boundary = [&](const char *at) {
             addKey(word, at);
-            if (*at == kRunBreak) keys.emplace_back().tail = kEndKeyTail;
+            if (*at == kRunBreak) keys[count++].tail = kEndKeyTail;
             word = at + 1;
         };
         const char *p = word;
@@ -97,9 +99,9 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
         for (; p < end; ++p)
             if (*p == ' ' || *p == kRunBreak) boundary(p);
         addKey(word, end);
-        keys.emplace_back().tail = kEndKeyTail;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (i + kAhead < keys.size()) w.table.prefetch(keys[i + kAhead]);
+        keys[count++].tail = kEndKeyTail;
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) w.table.prefetch(keys[i + kAhead]);
             ids.push_back(keys[i].tail == kEndKeyTail ? 0 : w.table.add(keys[i]));
         }
     }
@@ -179,27 +181,36 @@ WordCodedText WordCodedBuilder::finish(int threads) {
         if (!bytes.isEmpty()) std::memcpy(head, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), 8)));
         entries.push_back({allCounts[word], qFromBigEndian<quint64>(head), word});
     }
-    std::sort(entries.begin(), entries.end(), [&all](const Entry &a, const Entry &b) {
+    const auto before = [&all](const Entry &a, const Entry &b) {
         if (a.count != b.count) return a.count > b.count;
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         return all.word(a.word) < all.word(b.word);
-    });
+    };
+    // Each thread sorts a part; the parts are merged after.
+    const int sorters = int(std::clamp<size_t>(size_t(threads), 1, std::max<size_t>(entries.size() / 4096, 1)));
+    const auto part = [&](int t) { return entries.begin() + qsizetype(entries.size() * size_t(t) / size_t(sorters)); };
+    runOn(sorters, [&](int t) { std::sort(part(t), part(t + 1), before); });
+    for (int t = 1; t < sorters; ++t) std::inplace_merge(entries.begin(), part(t), part(t + 1), before);
     std::vector<quint32> order(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].word;
     entries = {};
     std::vector<quint32> rankOf(all.size());
-    for (quint32 i = 0; i < quint32(order.size()); ++i) {
-        rankOf[order[i]] = i + 1;
-        const QByteArrayView word = all.word(order[i]);
-        if (!word.isEmpty() && word.front() == kWideMark) {
-            QString wide((word.size() - 1) / 2, Qt::Uninitialized);
-            std::memcpy(wide.data(), word.data() + 1, size_t(wide.size()) * 2);
-            text.m_dictionary.addWide(wide);
-        } else {
-            text.m_dictionary.addNarrow(word);
+    for (quint32 i = 0; i < quint32(order.size()); ++i) rankOf[order[i]] = i + 1;
+
+    // The dictionary is written beside the codes, on a thread of its own.
+    std::jthread dictionary([&text, &all, &order] {
+        for (quint32 id : order) {
+            const QByteArrayView word = all.word(id);
+            if (!word.isEmpty() && word.front() == kWideMark) {
+                QString wide((word.size() - 1) / 2, Qt::Uninitialized);
+                std::memcpy(wide.data(), word.data() + 1, size_t(wide.size()) * 2);
+                text.m_dictionary.addWide(wide);
+            } else {
+                text.m_dictionary.addNarrow(word);
+            }
         }
-    }
-    text.m_dictionary.squeeze();
+        text.m_dictionary.squeeze();
+    });
 
     // Each slot's ids as packed codewords.
     std::vector<std::vector<quint64>> codes(m_workers.size());
@@ -208,7 +219,6 @@ WordCodedText WordCodedBuilder::finish(int threads) {
         codes[s][0] = packedCodeword(WordCode::kEndOfRun);
         for (size_t id = 1; id < toAll[s].size(); ++id) codes[s][id] = packedCodeword(rankOf[toAll[s][id]]);
     }
-    all = WordTable();
     toAll.clear();
 
     // Each thread writes its share of the pages into a buffer of its own,
@@ -254,6 +264,7 @@ WordCodedText WordCodedBuilder::finish(int threads) {
         for (qsizetype page = from; page < to; ++page) text.m_pageStarts[size_t(page)] += at;
         at += share.size();
     }
+    dictionary.join();
     m_workers.clear();
     m_pages.clear();
     return text;
