@@ -173,16 +173,42 @@ void BM_SampleBuild(benchmark::State &state) {
 }
 BENCHMARK(BM_SampleBuild)->Unit(benchmark::kMicrosecond);
 
-void BM_SampleQuery(benchmark::State &state) {
-    const SampleBook &book = sampleBook();
-    static const SearchIndex index = [&] {
+const SearchIndex &sampleIndex() {
+    static const SearchIndex index = [] {
         SearchIndex i;
-        i.build(book.pages, book.loader());
+        i.build(sampleBook().pages, sampleBook().loader());
         return i;
     }();
-    for (auto _ : state) benchmark::DoNotOptimize(index.find(kMissWord));
+    return index;
 }
-BENCHMARK(BM_SampleQuery)->Unit(benchmark::kMicrosecond);
+
+// A word on one page of the sample, and the word on none.
+const QString kSampleRareWord = QStringLiteral("механиков");
+
+void BM_SampleQuery(benchmark::State &state) {
+    const QString &query = state.range(0) ? kSampleRareWord : kMissWord;
+    qsizetype hits = 0;
+    for (auto _ : state) hits = sampleIndex().find(query).size();
+    if (hits != (state.range(0) ? 1 : 0)) state.SkipWithError("wrong hit count");
+}
+BENCHMARK(BM_SampleQuery)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Baseline: memmem alone over the sample's coded text, as BM_BareMemmem.
+void BM_SampleMemmem(benchmark::State &state) {
+    const WordCodedText &text = sampleIndex().codedText();
+    QByteArray needle;
+    if (state.range(0)) {
+        needle = text.codewordOf(kSampleRareWord);
+    } else {
+        uchar code[WordCode::kMaxBytes];
+        needle = QByteArray(reinterpret_cast<const char *>(code),
+                            WordCode::encode(text.dictionary().wordCount() + 1, code));
+    }
+    if (needle.isEmpty()) state.SkipWithError("no codeword");
+    for (auto _ : state) benchmark::DoNotOptimize(countAll(text.stream(), needle));
+    state.counters["stream_bytes"] = double(text.stream().size());
+}
+BENCHMARK(BM_SampleMemmem)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_SampleWalk(benchmark::State &state) {
     const SampleBook &book = sampleBook();
