@@ -85,18 +85,19 @@ int countAll(const QByteArray &text, const QByteArray &needle) {
     return count;
 }
 
+// The codeword of the word, or with no word one no page holds (one rank
+// past the dictionary).
+QByteArray needleFor(const WordCodedText &text, const QString &word) {
+    if (!word.isEmpty()) return text.codewordOf(word);
+    uchar code[WordCode::kMaxBytes];
+    return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(text.dictionary().wordCount() + 1, code));
+}
+
 // Baseline: memmem alone over the same coded text, for the rare word's
 // codeword, or for a codeword no page holds (one rank past the dictionary).
 void BM_BareMemmem(benchmark::State &state) {
     const WordCodedText &text = generatedIndex().codedText();
-    QByteArray needle;
-    if (state.range(0)) {
-        needle = text.codewordOf(kRareWord.toLower());
-    } else {
-        uchar code[WordCode::kMaxBytes];
-        needle = QByteArray(reinterpret_cast<const char *>(code),
-                            WordCode::encode(text.dictionary().wordCount() + 1, code));
-    }
+    const QByteArray needle = needleFor(text, state.range(0) ? kRareWord.toLower() : QString());
     if (needle.isEmpty()) state.SkipWithError("no codeword");
     for (auto _ : state) benchmark::DoNotOptimize(countAll(text.stream(), needle));
     setTextCounters(state, generatedIndex());
@@ -196,14 +197,7 @@ BENCHMARK(BM_SampleQuery)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMic
 // Baseline: memmem alone over the sample's coded text, as BM_BareMemmem.
 void BM_SampleMemmem(benchmark::State &state) {
     const WordCodedText &text = sampleIndex().codedText();
-    QByteArray needle;
-    if (state.range(0)) {
-        needle = text.codewordOf(kSampleRareWord);
-    } else {
-        uchar code[WordCode::kMaxBytes];
-        needle = QByteArray(reinterpret_cast<const char *>(code),
-                            WordCode::encode(text.dictionary().wordCount() + 1, code));
-    }
+    const QByteArray needle = needleFor(text, state.range(0) ? kSampleRareWord : QString());
     if (needle.isEmpty()) state.SkipWithError("no codeword");
     for (auto _ : state) benchmark::DoNotOptimize(countAll(text.stream(), needle));
     state.counters["stream_bytes"] = double(text.stream().size());
