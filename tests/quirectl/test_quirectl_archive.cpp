@@ -55,6 +55,21 @@ TEST(QuirectlPack, PacksSortedLowerCasedMembersTheSameEveryTime) {
     EXPECT_EQ(cat.out, "<p>intro</p>");
 }
 
+TEST(QuirectlPack, AFolderGivenRelativeToTheWorkingFolderIsNotPartOfTheNames) {
+    TempDir dir;
+    dir.write(QStringLiteral("src/index.htm"), "<p>index</p>");
+    dir.write(QStringLiteral("src/pages/a.htm"), "<p>a</p>");
+    for (const char *folder : {"src", "./src", "src/"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_EQ(quirectl({QStringLiteral("pack"), QString::fromLatin1(folder), QStringLiteral("-o"), QStringLiteral("rel.dat")},
+                           dir.path())
+                      .exitCode,
+                  0);
+        const CliRun ls = quirectl({QStringLiteral("ls"), dir.path() + QStringLiteral("rel.dat")});
+        EXPECT_EQ(ls.out.toStdString(), "index.htm\t12\t15\t0\npages\\a.htm\t8\t27\t0\n");
+    }
+}
+
 TEST(QuirectlPack, RefusesNamesTheArchiveCannotHoldAndKeepsTheOldArchive) {
     struct RefusalCase {
         const char *what;

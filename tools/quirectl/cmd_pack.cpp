@@ -79,9 +79,11 @@ int run(const QStringList &args) {
 
     // An archive written into the folder it packs must not pack its own last version.
     const QString outputPath = QFileInfo(output).absoluteFilePath();
-    const QDir root(folder);
+    // Absolute, so that members are named relative to the folder itself even
+    // when it is given relative to the working folder ("src", "./src").
+    const QDir root(QFileInfo(folder).absoluteFilePath());
     QList<SourceFile> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
