@@ -6,6 +6,7 @@
 #include "archive/Cp1251.h"
 #include "archive/Pack.h"
 #include "archive/PathUtils.h"
+#include "support/AuthorText.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 const QString kNotFound = QStringLiteral("Не найден файл \r\n");
 
-QByteArray cp(const char *utf8) { return Cp1251::encode(QString::fromUtf8(utf8)); }
 
 QByteArray rawArchive(quint64 dirPos, const QByteArray &data, const QByteArray &directory) {
     return ArchiveWriter::header(dirPos) + data + directory;
@@ -158,7 +158,7 @@ TEST_F(ArchiveTest, NamesResolveToMembersOrLooseFiles) {
         {"pages\\a.htm", "page"},
         {"s.bin", "secret", 1},
         {"raw.bin", "\xA7\x01", 2},
-        {cp("глава.txt"), "chapter"},
+        {cp1251("глава.txt"), "chapter"},
     }));
     ASSERT_TRUE(opened);
     root.write(QStringLiteral("arch/B.htm"), "loose B");

@@ -9,6 +9,8 @@
 #include "content/HtmlViewer.h"
 #include "content/SkHtml.h"
 #include "structure/LoaderFixture.h"
+#include "support/AuthorText.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -49,18 +51,6 @@ inline QByteArray twoFrameGif() {
     }
     return gif + QByteArray("\x3b", 1);
 }
-
-inline QByteArray pngOf(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-inline QByteArray cp1251(const char *utf8) { return Cp1251::encode(QString::fromUtf8(utf8)); }
 
 // A page tall enough to scroll, with the anchor "part" far down.
 inline QByteArray longPage(const char *title) {

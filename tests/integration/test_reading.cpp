@@ -3,7 +3,7 @@
 // see: the page and its history, the contents tree following it, where each
 // kind of link leads, and the rules of the settings window's input controls.
 
-#include "ViewerRun.h"
+#include "SampleManualTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,38 +16,8 @@ namespace {
 const QString kShow = QStringLiteral("struct_show.txt");
 const QString kInputs = QStringLiteral("struct_inputs.txt");
 
-class Reading : public ::testing::Test {
+class Reading : public SampleManualTest {
 protected:
-    static void SetUpTestSuite() {
-        // One packing serves every test: the sample does not change under them.
-        packDir = new TempDir;
-        archive = packSampleManual(*packDir);
-    }
-    static void TearDownTestSuite() {
-        delete packDir;
-        packDir = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_FALSE(archive.isEmpty()) << "quirectl could not pack the sample manual";
-        settings = dir.path() + QStringLiteral("settings.ini");
-    }
-
-    // Runs the script (DUMPn stands for the n-th dump file); returns the dumps.
-    QList<QJsonObject> run(const QString &script, int dumps, int timeoutMs = 30000) {
-        QString text = script;
-        for (int i = dumps; i >= 1; --i)
-            text.replace(QStringLiteral("DUMP%1").arg(i), dumpFile(i));
-        result = runViewer(dir, archive, text, settings, timeoutMs);
-        QList<QJsonObject> read;
-        for (int i = 1; i <= dumps; ++i)
-            read.append(readDump(dumpFile(i)));
-        return read;
-    }
-    QString dumpFile(int i) const { return dir.path() + QStringLiteral("dump%1.json").arg(i); }
-
-    static QJsonObject object(const QJsonObject &dump, const QString &file, const QString &name) {
-        return objectOf(interpreterOf(dump, file), name);
-    }
     static QJsonObject view(const QJsonObject &dump) { return object(dump, kShow, QStringLiteral("html_see")); }
     static QJsonObject tree(const QJsonObject &dump) { return object(dump, kShow, QStringLiteral("tree")); }
 
@@ -98,12 +68,6 @@ protected:
             script += QStringLiteral("action struct_show.txt html_load*html_see*%1\n").arg(page);
         return script;
     }
-
-    static inline TempDir *packDir = nullptr;
-    static inline QString archive;
-    TempDir dir;
-    QString settings;
-    ViewerResult result;
 };
 
 // Pages in the order the contents tree lists them; more than the history holds.

@@ -4,7 +4,7 @@
 // The sample's "winter_notes.htm" carries a word for every matching rule;
 // "file.ind" lists it twice and names one page that is not there.
 
-#include "ViewerRun.h"
+#include "SampleManualTest.h"
 
 #include "archive/Cp1251.h"
 #include "search/SearchIndex.h"
@@ -30,31 +30,11 @@ const QString kOpenSearch = QStringLiteral(
     "action struct_show.txt go_find\n"
     "wait idle\n");
 
-class Finding : public ::testing::Test {
+class Finding : public SampleManualTest {
 protected:
-    static void SetUpTestSuite() {
-        packDir = new TempDir;
-        archive = packSampleManual(*packDir);
-    }
-    static void TearDownTestSuite() {
-        delete packDir;
-        packDir = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_FALSE(archive.isEmpty()) << "quirectl could not pack the sample manual";
-        settings = dir.path() + QStringLiteral("settings.ini");
-    }
+    // The scan of all pages may run beside the window: runs get more time.
+    Finding() { timeoutMs = 60000; }
 
-    // Runs the script (DUMPn stands for the n-th dump file); returns the dumps.
-    QList<QJsonObject> run(const QString &script, int dumps) {
-        QString text = script;
-        for (int i = dumps; i >= 1; --i) text.replace(QStringLiteral("DUMP%1").arg(i), dumpFile(i));
-        result = runViewer(dir, archive, text, settings, 60000);
-        QList<QJsonObject> read;
-        for (int i = 1; i <= dumps; ++i) read.append(readDump(dumpFile(i)));
-        return read;
-    }
-    QString dumpFile(int i) const { return dir.path() + QStringLiteral("dump%1.json").arg(i); }
 
     // A search typed into the window and started with its button; the scan
     // of all pages may run beside the window, so the script gives it time.
@@ -70,9 +50,6 @@ protected:
         return step + QStringLiteral("click struct_tesaurus.txt but_find\nwait idle\n");
     }
 
-    static QJsonObject object(const QJsonObject &dump, const QString &file, const QString &name) {
-        return objectOf(interpreterOf(dump, file), name);
-    }
     static QStringList listed(const QJsonObject &dump) {
         QStringList captions;
         for (const QJsonValue &item : object(dump, kSearch, QStringLiteral("list_rez"))[QStringLiteral("items")].toArray())
@@ -108,12 +85,6 @@ protected:
     std::string diagnostics(const QJsonObject &dump) const {
         return (result.stderrText + u'|' + messageTexts(dump).join(u'|')).toStdString();
     }
-
-    static inline TempDir *packDir = nullptr;
-    static inline QString archive;
-    TempDir dir;
-    QString settings;
-    ViewerResult result;
 };
 
 TEST_F(Finding, AllPagesFollowTheMatchingRules) {

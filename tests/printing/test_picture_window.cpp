@@ -1,3 +1,4 @@
+#include "support/TestPictures.h"
 #include "printing/PictureWindow.h"
 
 #include "support/RecordingUi.h"
@@ -32,16 +33,6 @@ namespace {
 
 QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-QByteArray png(const QSize &size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 void mouse(QWidget *widget, QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons) {
     const QPointF local = widget->mapFromGlobal(global);
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -55,9 +46,9 @@ class PictureWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir.write(QStringLiteral("pages/a.htm"), QByteArray("<p>page</p>"));
-        m_dir.write(QStringLiteral("pages/img/small.png"), png(kSmall));
+        m_dir.write(QStringLiteral("pages/img/small.png"), pngOf(kSmall.width(), kSmall.height(), Qt::darkCyan));
         m_dir.write(QStringLiteral("pages/img/small.cap"), QByteArray("\xD1\xF5\xE5\xEC\xE0\r\nmore"));  // "Схема"
-        m_dir.write(QStringLiteral("pages/img/big.png"), png(workArea().size() + QSize(200, 150)));
+        m_dir.write(QStringLiteral("pages/img/big.png"), pngOf(workArea().width() + 200, workArea().height() + 150, Qt::darkCyan));
         SetExeDirOverride(m_dir.path());
     }
     void TearDown() override { SetExeDirOverride(QString()); }

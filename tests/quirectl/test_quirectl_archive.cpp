@@ -1,30 +1,15 @@
 // quirectl pack, unpack, ls and cat, run as the separate program authors use.
 
+#include "QuirectlRun.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/Cp1251.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-CliRun quirectl(const QStringList &args, const QString &workingFolder = {}) {
-    QProcess process;
-    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral(QUIRECTL_PATH), args);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 TEST(QuirectlPack, PacksSortedLowerCasedMembersTheSameEveryTime) {
     TempDir dir;

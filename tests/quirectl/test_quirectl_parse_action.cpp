@@ -1,25 +1,8 @@
+#include "QuirectlRun.h"
+
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun quirectl(const QStringList &args) {
-    QProcess process;
-    process.start(QStringLiteral(QUIRECTL_PATH), args);
-    CliRun run;
-    if (!process.waitForFinished(30000)) return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 TEST(QuirectlParseActionTest, PrintsCommandsAsOneJsonLine) {
     const struct {

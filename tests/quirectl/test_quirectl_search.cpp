@@ -1,31 +1,17 @@
 // quirectl search: the lines the search window would list, for a small
 // packed book and for the sample manual.
 
+#include "QuirectlRun.h"
 #include "archive/Cp1251.h"
 #include "archive/PathUtils.h"
 #include "search/SearchIndex.h"
 #include "support/TempDir.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun quirectl(const QStringList &args) {
-    QProcess process;
-    process.start(QStringLiteral(QUIRECTL_PATH), args);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // A small book packed into an archive once for all cases.
 class QuirectlSearch : public testing::Test {
@@ -117,7 +103,7 @@ TEST(QuirectlSearchSample, SameLinesAsThePageWalk) {
         withHits += !expected.isEmpty();
         const CliRun run = quirectl({"search", archive, QString::fromUtf8(query)});
         EXPECT_EQ(run.exitCode, 0) << query;
-        EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts), expected) << query;
+        EXPECT_EQ(run.text().split('\n', Qt::SkipEmptyParts), expected) << query;
     }
     EXPECT_GE(withHits, 3);
 }

@@ -1,27 +1,12 @@
 // quirectl tokens: one JSON object per extractor event, in order, UTF-8.
 
+#include "QuirectlRun.h"
 #include "support/TempDir.h"
 #include "archive/Cp1251.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-CliRun quirectl(const QStringList &args) {
-    QProcess process;
-    process.start(QStringLiteral(QUIRECTL_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 TEST(QuirectlTokens, ReportsEveryEventOfACp1251Page) {
     TempDir dir;

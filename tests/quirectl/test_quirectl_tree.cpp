@@ -1,29 +1,16 @@
 // quirectl tree: the nodes of a contents-tree description as JSON.
 
+#include "QuirectlRun.h"
 #include "support/TempDir.h"
 #include "archive/Cp1251.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
-
-CliRun quirectl(const QStringList &args) {
-    QProcess process;
-    process.start(QStringLiteral(QUIRECTL_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // "caption(level,link,picture)[attached links]{children}" for one node.
 QString describe(const QJsonObject &node) {

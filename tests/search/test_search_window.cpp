@@ -28,8 +28,6 @@
 
 namespace {
 
-QByteArray cp1251(const char *utf8) { return Cp1251::encode(QString::fromUtf8(utf8)); }
-
 const char *const kMain = R"([main]
 type=form
 )";

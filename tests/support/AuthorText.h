@@ -12,3 +12,6 @@ inline QByteArray structure(const char *utf8) {
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     return Cp1251::encode(text);
 }
+
+// A text written in UTF-8 source, as Windows-1251 bytes.
+inline QByteArray cp1251(const char *utf8) { return Cp1251::encode(QString::fromUtf8(utf8)); }

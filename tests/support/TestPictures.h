@@ -1,0 +1,17 @@
+#pragma once
+// Pictures for fixtures, made on the spot.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+// A PNG of the size, filled with one colour.
+inline QByteArray pngOf(int width, int height, Qt::GlobalColor colour = Qt::red) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
