@@ -109,7 +109,14 @@ QByteArray declaredCharset(QByteArrayView bytes) {
     return {};
 }
 
+bool declaresWindows1251(const QByteArray &bytes) {
+    if (QStringConverter::encodingForData(bytes)) return false;
+    const QByteArray label = declaredCharset(bytes);
+    return label.isEmpty() || label == "windows-1251" || label == "cp1251";
+}
+
 DecodedPage decodePageWithCharset(const QByteArray &bytes) {
+    if (declaresWindows1251(bytes)) return {Cp1251::decode(bytes), kDefaultCharset};
     // A byte-order mark outweighs anything the page says about itself.
     if (const auto bom = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*bom);  // drops the mark
@@ -118,10 +125,9 @@ DecodedPage decodePageWithCharset(const QByteArray &bytes) {
     QByteArray label = declaredCharset(bytes);
     // A page whose meta tag could be read as ASCII is not UTF-16, whatever it says.
     if (label.startsWith("utf-16")) label = "utf-8";
-    if (!label.isEmpty() && label != "windows-1251" && label != "cp1251") {
-        QStringDecoder decoder(label.constData());
-        if (decoder.isValid()) return {decoder.decode(bytes), QString::fromLatin1(label)};
-    }
+    QStringDecoder decoder(label.constData());
+    if (decoder.isValid()) return {decoder.decode(bytes), QString::fromLatin1(label)};
+    // A charset no decoder knows: the manual's own.
     return {Cp1251::decode(bytes), kDefaultCharset};
 }
 

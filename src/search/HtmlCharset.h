@@ -17,5 +17,10 @@ struct DecodedPage {
 // first 4 KiB, lower-case, or empty. Meta tags inside comments do not count.
 QByteArray declaredCharset(QByteArrayView bytes);
 
+// The page is Windows-1251 by its own word: no byte-order mark, and no
+// charset declared or this one. (decodePageWithCharset also reads pages that
+// name a charset no decoder knows as Windows-1251.)
+bool declaresWindows1251(const QByteArray &bytes);
+
 DecodedPage decodePageWithCharset(const QByteArray &bytes);
 QString decodePage(const QByteArray &bytes);

@@ -5,7 +5,6 @@
 #include "search/LegHtmlParser.h"
 #include "search/SearchIndex.h"
 
-#include <QStringConverter>
 
 #include <algorithm>
 #include <array>
@@ -540,14 +539,6 @@ private:
     State m_state = State::Normal;
 };
 
-// Exactly the pages decodePageWithCharset reads as Windows-1251 with no
-// doubt: no byte-order mark, and no charset named or the code page itself.
-// Other labels go to the reference, which knows what to do with them.
-bool isWindows1251Page(const QByteArray &bytes) {
-    if (QStringConverter::encodingForData(bytes)) return false;
-    const QByteArray label = declaredCharset(bytes);
-    return label.isEmpty() || label == "windows-1251" || label == "cp1251";
-}
 
 }  // namespace
 
@@ -588,7 +579,7 @@ void ExtractPageRunsReference(const QByteArray &bytes, PageRuns &out) {
 bool ExtractPageRunsFast(const QByteArray &bytes, PageRuns &out) {
     out = {};
     const ByteFolding &folding = byteFolding();
-    if (!folding.usable || !isWindows1251Page(bytes)) return false;
+    if (!folding.usable || !declaresWindows1251(bytes)) return false;
     if (bytes.isEmpty()) return true;
     ByteWalk(folding, referenceCache(), bytes, out).walk();
     return true;
