@@ -58,45 +58,37 @@ Fixture &fixture() {
     return f;
 }
 
-void BM_PageViewLoadFile(benchmark::State &state) {
+// Loads the page into a view again and again (read and built anew each
+// time; only the history stays). wholePage: the time runs until the whole
+// page has replaced its top; otherwise until the page is on the screen, and
+// the rest is built apart from the time taken, so it does not run into the
+// next round.
+void loadPageRounds(benchmark::State &state, bool wholePage) {
     fixture();
     TSkHtml view;
     view.resize(800, 600);
     view.show();
     bool ok = true;
     for (auto _ : state) {
-        // The same page again is read and built anew; only the history stays.
         ok &= view.LoadFile(QStringLiteral("pages\\big.htm"));
+        if (wholePage) view.Viewer->finishLoading();
         view.repaint();
         view.Viewer->viewport()->repaint();
         QCoreApplication::processEvents();
-        // The rest of the page is built apart from the time taken, so that
-        // it does not run into the next round.
-        state.PauseTiming();
-        view.Viewer->finishLoading();
-        state.ResumeTiming();
+        if (!wholePage) {
+            state.PauseTiming();
+            view.Viewer->finishLoading();
+            state.ResumeTiming();
+        }
     }
     if (!ok || view.Viewer->document()->characterCount() < 500000) state.SkipWithError("the page did not load");
     state.SetBytesProcessed(int64_t(state.iterations()) * fixture().bytes.size());
 }
+
+void BM_PageViewLoadFile(benchmark::State &state) { loadPageRounds(state, false); }
 BENCHMARK(BM_PageViewLoadFile)->Unit(benchmark::kMillisecond);
 
-void BM_PageViewWholePage(benchmark::State &state) {
-    fixture();
-    TSkHtml view;
-    view.resize(800, 600);
-    view.show();
-    bool ok = true;
-    for (auto _ : state) {
-        ok &= view.LoadFile(QStringLiteral("pages\\big.htm"));
-        view.Viewer->finishLoading();
-        view.repaint();
-        view.Viewer->viewport()->repaint();
-        QCoreApplication::processEvents();
-    }
-    if (!ok || view.Viewer->document()->characterCount() < 500000) state.SkipWithError("the page did not load");
-    state.SetBytesProcessed(int64_t(state.iterations()) * fixture().bytes.size());
-}
+void BM_PageViewWholePage(benchmark::State &state) { loadPageRounds(state, true); }
 BENCHMARK(BM_PageViewWholePage)->Unit(benchmark::kMillisecond);
 
 void BM_TextBrowserSetHtml(benchmark::State &state) {
