@@ -86,21 +86,29 @@ qsizetype elementEnd(const QString &html, const QString &tag, qsizetype from) {
     return -1;
 }
 
-// Linked style sheets reach loadResource only when they say they are CSS;
-// the manual's pages often leave the type out.
-QString typeLinkedStyleSheets(const QString &html) {
-    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)) return html;
+// The <link> tags of the page that link a style sheet.
+QList<QRegularExpressionMatch> styleSheetLinks(const QString &html) {
+    QList<QRegularExpressionMatch> links;
+    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)) return links;
     static const QRegularExpression link(QStringLiteral(R"(<link\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sheet(QStringLiteral(R"(\brel\s*=\s*["']?stylesheet)"),
                                           QRegularExpression::CaseInsensitiveOption);
+    auto it = link.globalMatch(html);
+    while (it.hasNext()) {
+        QRegularExpressionMatch match = it.next();
+        if (sheet.match(match.capturedView(0)).hasMatch()) links.append(std::move(match));
+    }
+    return links;
+}
+
+// Linked style sheets reach loadResource only when they say they are CSS;
+// the manual's pages often leave the type out.
+QString typeLinkedStyleSheets(const QString &html) {
     static const QRegularExpression typed(QStringLiteral(R"(\btype\s*=)"), QRegularExpression::CaseInsensitiveOption);
     QString result;
     qsizetype copied = 0;
-    auto it = link.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const QStringView tag = match.capturedView(0);
-        if (!sheet.match(tag).hasMatch() || typed.match(tag).hasMatch()) continue;
+    for (const QRegularExpressionMatch &match : styleSheetLinks(html)) {
+        if (typed.match(match.capturedView(0)).hasMatch()) continue;
         result += QStringView(html).mid(copied, match.capturedStart(0) + 5 - copied);
         result += QLatin1String(" type=\"text/css\"");
         copied = match.capturedStart(0) + 5;
@@ -230,18 +238,17 @@ void THtmlViewer::dropBackgroundBuild() {
     m_rest = nullptr;
 }
 
-void THtmlViewer::loadLinkedStyleSheets(QStringView html) {
+void THtmlViewer::loadLinkedStyleSheets(const QString &html) {
     // Read here, as the build's thread must not touch the archive; the top
     // of the page then finds them read already.
-    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)) return;
-    static const QRegularExpression link(QStringLiteral(R"(<link\b[^>]*\bhref\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))"),
+    static const QRegularExpression href(QStringLiteral(R"(\bhref\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))"),
                                          QRegularExpression::CaseInsensitiveOption);
-    auto it = link.globalMatch(html);
-    while (it.hasNext()) {
-        QString href = it.next().captured(1);
-        if (href.startsWith(QLatin1Char('"')) || href.startsWith(QLatin1Char('\''))) href = href.mid(1, href.size() - 2);
-        const QUrl url(href);
-        if (!m_styleSheets.contains(url)) loadResource(QTextDocument::StyleSheetResource, url);
+    for (const QRegularExpressionMatch &link : styleSheetLinks(html)) {
+        QString address = href.match(link.capturedView(0)).captured(1);
+        if (address.startsWith(QLatin1Char('"')) || address.startsWith(QLatin1Char('\'')))
+            address = address.mid(1, address.size() - 2);
+        const QUrl url(address);
+        if (!address.isEmpty() && !m_styleSheets.contains(url)) loadResource(QTextDocument::StyleSheetResource, url);
     }
 }
 

@@ -74,7 +74,7 @@ private:
     void deleteSoon(QObject *object);
     void dropBackgroundBuild();
     void adoptWholePage();
-    void loadLinkedStyleSheets(QStringView html);
+    void loadLinkedStyleSheets(const QString &html);
 
     PageHistory m_history;
     QString m_currentFile;

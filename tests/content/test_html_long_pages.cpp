@@ -14,9 +14,11 @@
 namespace {
 
 // Sections of text with tables, up past the length shown top first, then a
-// styled paragraph, a picture and an anchor at the very end.
+// styled paragraph, a picture and an anchor at the very end. Its head links
+// a style sheet and a missing icon, which is no style sheet to read.
 QByteArray veryLongPage() {
-    QByteArray page = "<html><head><title>Long</title><link rel=\"stylesheet\" href=\"..\\css\\main.css\"></head><body>";
+    QByteArray page = "<html><head><title>Long</title><link rel=\"stylesheet\" href=\"..\\css\\main.css\">"
+                     "<link rel=\"icon\" href=\"no_such.ico\"></head><body>";
     for (int i = 0; page.size() < kLongPageLength + 20000; ++i) {
         page += "<h3>Section " + QByteArray::number(i) + "</h3><p>Check the track tension, the oil level and the "
                 "brake before every ride.</p><table border=\"1\"><tr><td>Unit " + QByteArray::number(i) +
