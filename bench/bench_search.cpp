@@ -3,8 +3,10 @@
 // comments) and on the sample manual:
 // - building the index (once per book), against the HTML's size;
 // - a worst-case query (a word on one page only, and a word on none), next
-//   to the page-by-page walk and a bare memmem over the same coded text
-//   (and, for comparison, over the plain folded text).
+//   to the page-by-page walk and a bare memmem over the same buffer (the
+//   coded text of the book, the plain runs of the sample; and, for
+//   comparison, over the book's plain folded text);
+// - on small books, the plain and the coded form side by side.
 //
 // bench_search --dump DIR writes the generated pages to DIR and exits, for
 // comparisons with command-line search tools (bench/search_vs_rg.sh).
@@ -135,12 +137,40 @@ void BM_PageWalk(benchmark::State &state) {
 }
 BENCHMARK(BM_PageWalk)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The first pages of the generated book kept in each form, to show where
+// the coded form starts to pay for its dictionary: the memory of each per
+// byte of HTML, and the time to build.
+void BM_SmallBook(benchmark::State &state) {
+    const Book &book = generatedBook();
+    const int pages = int(state.range(0));
+    const bool plain = state.range(1);
+    const QList<SearchPage> first = book.pages.first(pages);
+    qsizetype htmlBytes = 0;
+    for (int i = 0; i < pages; ++i) htmlBytes += book.html.at(i).size();
+    SearchBuildOptions options;
+    options.threads = 1;
+    options.plainUpTo = plain ? htmlBytes : -1;
+    SearchIndex index;
+    for (auto _ : state) index.build(first, book.loader(), options);
+    state.counters["html_KB"] = double(htmlBytes) / 1e3;
+    state.counters["text_per_html"] = double(index.textBytes()) / double(htmlBytes);
+}
+BENCHMARK(BM_SmallBook)
+    ->ArgNames({"pages", "plain"})
+    ->ArgsProduct({{4, 16, 64, 256}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
 // The sample manual's loose pages.
 struct SampleBook {
     QList<SearchPage> pages;
     QHash<QString, QByteArray> files;
     SearchPageLoader loader() const {
         return [this](const QString &file) { return std::optional<QByteArray>(files.value(file)); };
+    }
+    qsizetype htmlBytes() const {
+        qsizetype bytes = 0;
+        for (const QByteArray &page : files) bytes += page.size();
+        return bytes;
     }
 };
 
@@ -166,10 +196,9 @@ void BM_SampleBuild(benchmark::State &state) {
     SearchBuildOptions options;
     options.threads = 1;
     for (auto _ : state) index.build(book.pages, book.loader(), options);
-    qsizetype htmlBytes = 0;
-    for (const QByteArray &bytes : book.files) htmlBytes += bytes.size();
     state.counters["pages"] = double(book.pages.size());
-    state.counters["text_per_html"] = double(index.textBytes()) / double(htmlBytes);
+    state.counters["plain"] = index.isPlain();
+    state.counters["text_per_html"] = double(index.textBytes()) / double(book.htmlBytes());
     state.counters["text_bytes"] = double(index.textBytes());
 }
 BENCHMARK(BM_SampleBuild)->Unit(benchmark::kMicrosecond);
@@ -194,15 +223,30 @@ void BM_SampleQuery(benchmark::State &state) {
 }
 BENCHMARK(BM_SampleQuery)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// Baseline: memmem alone over the sample's coded text, as BM_BareMemmem.
+// Baseline: memmem alone over the same buffer: the sample's plain runs
+// (the sample is small enough to keep them plain), for the rare word and
+// for the word on no page.
 void BM_SampleMemmem(benchmark::State &state) {
-    const WordCodedText &text = sampleIndex().codedText();
-    const QByteArray needle = needleFor(text, state.range(0) ? kSampleRareWord : QString());
-    if (needle.isEmpty()) state.SkipWithError("no codeword");
-    for (auto _ : state) benchmark::DoNotOptimize(countAll(text.stream(), needle));
-    state.counters["stream_bytes"] = double(text.stream().size());
+    const SearchIndex &index = sampleIndex();
+    if (!index.isPlain()) state.SkipWithError("the sample is word-coded");
+    const QByteArray &text = index.plainText().narrow();
+    const QByteArray needle = Cp1251::encode((state.range(0) ? kSampleRareWord : kMissWord).toLower());
+    for (auto _ : state) benchmark::DoNotOptimize(countAll(text, needle));
+    state.counters["text_bytes"] = double(text.size());
 }
 BENCHMARK(BM_SampleMemmem)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// What a buffer a quarter of the sample's HTML would cost: the sample's
+// plain runs through zlib at its best level, and the time to inflate them
+// again, which a query would have to pay.
+void BM_SampleDeflated(benchmark::State &state) {
+    const QByteArray &text = sampleIndex().plainText().narrow();
+    const QByteArray deflated = qCompress(text, 9);
+    for (auto _ : state) benchmark::DoNotOptimize(qUncompress(deflated));
+    state.counters["deflated_per_html"] = double(deflated.size()) / double(sampleBook().htmlBytes());
+    state.counters["deflated_bytes"] = double(deflated.size());
+}
+BENCHMARK(BM_SampleDeflated)->Unit(benchmark::kMicrosecond);
 
 void BM_SampleWalk(benchmark::State &state) {
     const SampleBook &book = sampleBook();

@@ -1,9 +1,9 @@
-// The coded search index against the page-by-page walk. The input is split
-// at zero bytes: the first piece is the query (UTF-8), the rest are up to
-// four pages. A second query is cut from the index's own text, so that hits
+// The search index, coded and plain, against the page-by-page walk. The
+// input is split at zero bytes: the first piece is the query (UTF-8), the
+// rest are up to four pages. A second query is cut from the index's own text, so that hits
 // are common; a page is listed twice when there are three or more. Any
-// difference between the two answers, or between the index's two ways of
-// answering, aborts.
+// difference between the answers of the walk and of either form, or between
+// the coded index's two ways of answering, aborts.
 
 #include "search/SearchIndex.h"
 
@@ -13,12 +13,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
-void check(const SearchIndex &index, const QList<SearchPage> &pages, const SearchPageLoader &load,
-           const QString &query) {
-    if (index.find(query) != findByWalk(pages, load, query)) std::abort();
+void check(const SearchIndex &index, const SearchIndex &plain, const QList<SearchPage> &pages,
+           const SearchPageLoader &load, const QString &query) {
+    const QList<int> walked = findByWalk(pages, load, query);
+    if (index.find(query) != walked) std::abort();
+    if (plain.find(query) != walked) std::abort();
     const QString folded = FoldSearchQuery(query);
     const QList<int> found = index.codedText().findPages(folded);
     if (index.codedText().findPages(folded, 0) != found) std::abort();
@@ -44,11 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return files.value(file);
     };
 
-    SearchIndex index;
+    SearchIndex index, plain;
     SearchBuildOptions options;
     options.threads = 1 + int(size % 2);
-    if (!index.build(pages, load, options)) std::abort();
-    check(index, pages, load, query);
+    options.plainUpTo = -1;
+    if (!index.build(pages, load, options) || index.isPlain()) std::abort();
+    options.plainUpTo = std::numeric_limits<qsizetype>::max();
+    if (!plain.build(pages, load, options) || !plain.isPlain()) std::abort();
+    check(index, plain, pages, load, query);
 
     // A piece of a run, from where and as long as the input's length says,
     // so it may start and end inside words or on spaces.
@@ -59,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const QString &run = runs.at(int(size % size_t(runs.size())));
         if (run.isEmpty()) continue;
         const qsizetype start = qsizetype(size * 7 % size_t(run.size()));
-        check(index, pages, load, run.mid(start, 1 + qsizetype(size % 13)));
+        check(index, plain, pages, load, run.mid(start, 1 + qsizetype(size % 13)));
         break;
     }
     return 0;

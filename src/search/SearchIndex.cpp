@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -80,9 +81,11 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
     // dictionary; the coded text does not depend on the number of threads.
     constexpr qsizetype kBatchBytes = 4 << 20;
     constexpr int kBatchPages = 512;
+    constexpr qsizetype kBytesPerThread = 256 * 1024;
     std::vector<QByteArray> bytes;
-    WordCodedBuilder builder(threads, total);
+    std::optional<WordCodedBuilder> builder;
     int done = 0;
+    m_isPlain = total == 0 && options.plainUpTo >= 0;
     while (done < total) {
         if (stopped()) {
             *this = SearchIndex();
@@ -101,15 +104,37 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
             batchBytes += page->size();
             bytes.push_back(std::move(*page));
         }
+        // A small book, read whole in this first batch, keeps its runs plain
+        // (whose offsets are 32-bit: its text is never longer than its pages).
+        if (done == 0 && int(bytes.size()) == total &&
+            batchBytes <= std::min<qsizetype>(options.plainUpTo, std::numeric_limits<quint32>::max())) {
+            PageRuns runs;
+            for (const QByteArray &page : bytes) {
+                if (stopped()) {
+                    *this = SearchIndex();
+                    return false;
+                }
+                ExtractPageRuns(page, runs);
+                m_plain.addPage(runs);
+            }
+            m_plain.squeeze();
+            m_isPlain = true;
+            done = total;
+            if (options.progress) options.progress(done, total);
+            break;
+        }
+        if (!builder) builder.emplace(threads, total);
         std::atomic_int next{0};
         const auto work = [&](int worker) {
             PageRuns runs;
             for (int i = next++; i < int(bytes.size()) && !stopped(); i = next++) {
                 ExtractPageRuns(bytes[i], runs);
-                builder.addPage(worker, done + i, runs);
+                builder->addPage(worker, done + i, runs);
             }
         };
-        const int helpers = std::min(threads, int(bytes.size())) - 1;
+        // A thread is started only for as much work as its start costs.
+        const int helpers =
+            int(std::clamp<qsizetype>(batchBytes / kBytesPerThread, 1, std::min<qsizetype>(threads, bytes.size()))) - 1;
         std::vector<std::thread> pool;
         for (int t = 0; t < helpers; ++t) pool.emplace_back(work, t + 1);
         work(0);
@@ -121,7 +146,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
         done += int(bytes.size());
         if (options.progress) options.progress(done, total);
     }
-    m_text = builder.finish(threads);
+    if (builder) m_text = builder->finish(threads);
     std::sort(m_missing.begin(), m_missing.end());
     m_pages = pages;
     m_built = true;
@@ -130,7 +155,9 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
 
 QList<int> SearchIndex::find(const QString &query) const {
     QList<int> entries;
-    for (int page : m_text.findPages(FoldSearchQuery(query))) entries.append(m_entriesOf.at(page));
+    const QString folded = FoldSearchQuery(query);
+    for (int page : m_isPlain ? m_plain.findPages(folded) : m_text.findPages(folded))
+        entries.append(m_entriesOf.at(page));
     std::sort(entries.begin(), entries.end());
     return entries;
 }

@@ -11,8 +11,9 @@
 // Parsing every page for every query is slow on a large book, so SearchIndex
 // extracts the folded runs of every page once into a word-coded text (see
 // WordCodedText.h), a fraction of the pages' size, and answers a query from
-// it without decoding it back to text. findByWalk is the plain page-by-page
-// walk with the same rules; both give the same answer.
+// it without decoding it back to text. A small book keeps its folded runs
+// plain (PlainSearchText.h), which is smaller there. findByWalk is the plain
+// page-by-page walk with the same rules; all give the same answer.
 
 #include <QByteArray>
 #include <QList>
@@ -20,6 +21,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "search/PlainSearchText.h"
 #include "search/WordCodedText.h"
 
 #include <atomic>
@@ -56,6 +58,13 @@ struct SearchBuildOptions {
     std::function<void(int done, int total)> progress;
     // Set from any thread to make build() stop early and return false.
     const std::atomic_bool *stop = nullptr;
+    // The largest book, in bytes of its pages, whose folded runs are kept
+    // plain (when it is read whole in one batch); a larger one, or any book
+    // when this is negative, is word-coded. Below about this size a book's
+    // coded text, dictionary included, is no smaller than its plain text.
+    // The answers are the same either way.
+    qsizetype plainUpTo = kPlainBookBytes;
+    static constexpr qsizetype kPlainBookBytes = 256 * 1024;
 };
 
 class SearchIndex {
@@ -76,17 +85,24 @@ public:
     // Indexes of the entries whose page the loader did not find.
     const QList<int> &missingPages() const { return m_missing; }
     int pageCount() const { return int(m_pages.size()); }
-    // Memory the extracted text takes: codes, dictionary and page starts.
-    qsizetype textBytes() const { return m_text.memoryBytes(); }
-    // The extracted text of the distinct pages (a name listed twice is one
-    // page), for comparisons and benchmarks.
+    // Memory the extracted text takes: the plain runs, or the codes,
+    // dictionary and page starts.
+    qsizetype textBytes() const { return m_isPlain ? m_plain.memoryBytes() : m_text.memoryBytes(); }
+    // Whether the runs are kept plain rather than word-coded.
+    bool isPlain() const { return m_isPlain; }
+    // The word-coded text of the distinct pages (a name listed twice is one
+    // page), for comparisons and benchmarks; empty when the runs are plain.
     const WordCodedText &codedText() const { return m_text; }
+    // The plain runs; empty when the text is word-coded.
+    const PlainSearchText &plainText() const { return m_plain; }
 
 private:
     QList<SearchPage> m_pages;
     QList<int> m_distinct;             // entry -> distinct page
     QList<QList<int>> m_entriesOf;     // distinct page -> its entries
     WordCodedText m_text;
+    PlainSearchText m_plain;
+    bool m_isPlain = false;
     QList<int> m_missing;
     bool m_built = false;
 };

@@ -123,10 +123,13 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
     span.count = qsizetype(ids.size()) - span.offset;
 }
 
-WordCodedText WordCodedBuilder::finish(int threads) {
+WordCodedText WordCodedBuilder::finish(int threads, qsizetype wordsPerThread) {
     WordCodedText text;
 
-    threads = std::max(threads, 1);
+    // A small book is finished on this thread alone.
+    qsizetype words = 0;
+    for (const Span &span : m_pages) words += span.count;
+    threads = int(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(words / std::max<qsizetype>(wordsPerThread, 1), 1)));
     const auto slotsOf = [&](int t, auto &&work) {
         for (size_t s = size_t(t); s < m_workers.size(); s += size_t(threads)) work(s);
     };
@@ -197,8 +200,9 @@ WordCodedText WordCodedBuilder::finish(int threads) {
     std::vector<quint32> rankOf(all.size());
     for (quint32 i = 0; i < quint32(order.size()); ++i) rankOf[order[i]] = i + 1;
 
-    // The dictionary is written beside the codes, on a thread of its own.
-    std::jthread dictionary([&text, &all, &order] {
+    // The dictionary is written beside the codes, on a thread of its own
+    // when there are threads to spare.
+    const auto writeDictionary = [&text, &all, &order] {
         for (quint32 id : order) {
             const QByteArrayView word = all.word(id);
             if (!word.isEmpty() && word.front() == kWideMark) {
@@ -210,7 +214,10 @@ WordCodedText WordCodedBuilder::finish(int threads) {
             }
         }
         text.m_dictionary.squeeze();
-    });
+    };
+    std::jthread dictionary;
+    if (threads > 1) dictionary = std::jthread(writeDictionary);
+    else writeDictionary();
 
     // Each slot's ids as packed codewords.
     std::vector<std::vector<quint64>> codes(m_workers.size());
@@ -264,7 +271,7 @@ WordCodedText WordCodedBuilder::finish(int threads) {
         for (qsizetype page = from; page < to; ++page) text.m_pageStarts[size_t(page)] += at;
         at += share.size();
     }
-    dictionary.join();
+    if (dictionary.joinable()) dictionary.join();
     m_workers.clear();
     m_pages.clear();
     return text;

@@ -20,8 +20,11 @@ public:
     // added holds no runs.
     void addPage(int worker, int page, const PageRuns &runs);
 
-    // The coded text, written with up to threads threads.
-    WordCodedText finish(int threads);
+    // The coded text, written with up to threads threads, and with one
+    // thread for no less than wordsPerThread words of the book (starting a
+    // thread costs as much as coding some hundred thousand words).
+    static constexpr qsizetype kWordsPerThread = 256 * 1024;
+    WordCodedText finish(int threads, qsizetype wordsPerThread = kWordsPerThread);
 
 private:
     // Each on cache lines of its own: the slots are written all the time by

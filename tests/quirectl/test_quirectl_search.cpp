@@ -3,11 +3,9 @@
 
 #include "QuirectlRun.h"
 #include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
-#include "search/SearchIndex.h"
+#include "search/SearchFixtures.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -89,14 +87,10 @@ TEST(QuirectlSearchSample, SameLinesAsThePageWalk) {
     const QString folder = QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual/");
     const QString archive = dir.path() + "sample.dat";
     ASSERT_EQ(quirectl({"pack", folder, "-o", archive}).exitCode, 0);
-    QFile ind(folder + "file.ind");
-    ASSERT_TRUE(ind.open(QIODevice::ReadOnly));
-    const QList<SearchPage> pages = ReadIndexFile(ind.readAll());
-    const SearchPageLoader load = [&](const QString &file) -> std::optional<QByteArray> {
-        QFile f(toNativePath(folder + file));
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-        return f.readAll();
-    };
+    const MemoryBook book = sampleManualBook();
+    const QList<SearchPage> &pages = book.pages;
+    ASSERT_GT(pages.size(), 10);
+    const SearchPageLoader load = book.loader();
     int withHits = 0;
     for (const char *query : {"снегоход", "Двигател", "масло", "тормоз", "zzqx"}) {
         const QStringList expected = SearchResultLines(pages, findByWalk(pages, load, QString::fromUtf8(query)));

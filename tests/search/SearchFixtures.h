@@ -3,8 +3,10 @@
 // them, and a generated book of random pages.
 
 #include "archive/Cp1251.h"
+#include "archive/PathUtils.h"
 #include "search/SearchIndex.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -24,6 +26,19 @@ struct MemoryBook {
         };
     }
 };
+
+// The sample manual's loose pages, as its "file.ind" lists them.
+inline MemoryBook sampleManualBook() {
+    const QString folder = QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual/");
+    MemoryBook book;
+    QFile ind(folder + "file.ind");
+    if (ind.open(QIODevice::ReadOnly)) book.pages = ReadIndexFile(ind.readAll());
+    for (const SearchPage &page : book.pages) {
+        QFile file(toNativePath(folder + page.file));
+        if (file.open(QIODevice::ReadOnly)) book.files.insert(page.file, file.readAll());
+    }
+    return book;
+}
 
 // Words the generated pages are made of, so queries can be drawn from them.
 inline const QStringList &corpusWords() {

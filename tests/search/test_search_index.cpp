@@ -3,15 +3,14 @@
 
 #include "SearchFixtures.h"
 
-#include "archive/PathUtils.h"
 #include "search/HtmlCharset.h"
 #include "search/LegHtmlParser.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +23,25 @@ SearchBuildOptions options(int threads, const std::atomic_bool *stop = nullptr,
     o.progress = std::move(progress);
     return o;
 }
+
+// The two forms the index keeps a book's runs in. Any book can be kept in
+// either; each must answer as the walk does.
+enum class Form { Plain, Coded };
+
+SearchBuildOptions formOptions(Form form, int threads = 0) {
+    SearchBuildOptions o = options(threads);
+    o.plainUpTo = form == Form::Plain ? std::numeric_limits<qsizetype>::max() : -1;
+    return o;
+}
+
+// The book built in the form, checked to be in it.
+void buildIn(SearchIndex &index, Form form, const QList<SearchPage> &pages, const SearchPageLoader &load,
+             int threads = 0) {
+    ASSERT_TRUE(index.build(pages, load, formOptions(form, threads)));
+    ASSERT_EQ(index.isPlain(), form == Form::Plain);
+}
+
+const char *nameOf(Form form) { return form == Form::Plain ? "plain" : "coded"; }
 
 struct RuleCase {
     const char *name;
@@ -68,9 +86,11 @@ TEST_P(SearchRules, IndexAndWalkAgreeWithTheRule) {
     const QString query = QString::fromUtf8(c.query);
     const QList<int> expected = c.found ? QList<int>{0} : QList<int>{};
 
-    SearchIndex index;
-    ASSERT_TRUE(index.build(book.pages, book.loader()));
-    EXPECT_EQ(index.find(query), expected) << "index";
+    for (Form form : {Form::Plain, Form::Coded}) {
+        SearchIndex index;
+        buildIn(index, form, book.pages, book.loader());
+        EXPECT_EQ(index.find(query), expected) << nameOf(form);
+    }
     EXPECT_EQ(findByWalk(book.pages, book.loader(), query), expected) << "walk";
 }
 
@@ -137,9 +157,13 @@ TEST_P(TokenEdges, EveryWayOfAnsweringAgreesWithTheWalk) {
     const QList<int> expected = c.found ? QList<int>{0} : QList<int>{};
     EXPECT_EQ(findByWalk(book.pages, book.loader(), query), expected) << "walk";
 
+    SearchIndex plain;
+    buildIn(plain, Form::Plain, book.pages, book.loader());
+    EXPECT_EQ(plain.find(query), expected) << "plain";
+
     SearchIndex index;
-    ASSERT_TRUE(index.build(book.pages, book.loader()));
-    EXPECT_EQ(index.find(query), expected) << "index";
+    buildIn(index, Form::Coded, book.pages, book.loader());
+    EXPECT_EQ(index.find(query), expected) << "coded";
     const QString folded = FoldSearchQuery(query);
     EXPECT_EQ(index.codedText().findPages(folded, 0), expected) << "one decoding pass";
     EXPECT_EQ(index.codedText().findPages(folded, SIZE_MAX), expected) << "codeword searches";
@@ -152,14 +176,16 @@ TEST(SearchIndex, TitlesAndPageBoundariesAreNotText) {
     MemoryBook book;
     book.add("a.htm", "Заголовок", "<p>конец ab</p>");
     book.add("b.htm", "Другой", "<p>cd начало</p>");
-    SearchIndex index;
-    ASSERT_TRUE(index.build(book.pages, book.loader()));
-    for (const char *query : {"заголовок", "abcd", "ab cd"}) {
-        EXPECT_TRUE(index.find(QString::fromUtf8(query)).isEmpty()) << query;
-        EXPECT_TRUE(findByWalk(book.pages, book.loader(), QString::fromUtf8(query)).isEmpty()) << query;
+    for (Form form : {Form::Plain, Form::Coded}) {
+        SearchIndex index;
+        buildIn(index, form, book.pages, book.loader());
+        for (const char *query : {"заголовок", "abcd", "ab cd"}) {
+            EXPECT_TRUE(index.find(QString::fromUtf8(query)).isEmpty()) << query << ' ' << nameOf(form);
+            EXPECT_TRUE(findByWalk(book.pages, book.loader(), QString::fromUtf8(query)).isEmpty()) << query;
+        }
+        EXPECT_EQ(index.find("ab"), QList<int>{0}) << nameOf(form);
+        EXPECT_EQ(index.find("cd"), QList<int>{1}) << nameOf(form);
     }
-    EXPECT_EQ(index.find("ab"), QList<int>{0});
-    EXPECT_EQ(index.find("cd"), QList<int>{1});
 }
 
 TEST(SearchIndex, CharactersOutsideTheCodePageAreFound) {
@@ -168,8 +194,9 @@ TEST(SearchIndex, CharactersOutsideTheCodePageAreFound) {
     // A UTF-8 page (byte-order mark) with a run the single-byte code page cannot hold.
     book.pages.append(SearchPage{"wide.htm", ""});
     book.files.insert("wide.htm", "\xEF\xBB\xBF<p>\xE6\x97\xA5\xE6\x9C\xAC TEXT \xE2\x82\xAC</p><p>\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</p>");
-    SearchIndex index;
-    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    SearchIndex plain, coded;
+    buildIn(plain, Form::Plain, book.pages, book.loader());
+    buildIn(coded, Form::Coded, book.pages, book.loader());
     const struct {
         const char *query;
         QList<int> hits;
@@ -182,7 +209,8 @@ TEST(SearchIndex, CharactersOutsideTheCodePageAreFound) {
     };
     for (const auto &c : cases) {
         const QString query = QString::fromUtf8(c.query);
-        EXPECT_EQ(index.find(query), c.hits) << c.query;
+        EXPECT_EQ(plain.find(query), c.hits) << c.query;
+        EXPECT_EQ(coded.find(query), c.hits) << c.query;
         EXPECT_EQ(findByWalk(book.pages, book.loader(), query), c.hits) << c.query;
     }
 }
@@ -192,10 +220,12 @@ TEST(SearchIndex, MissingPagesAreReportedAndSkipped) {
     book.add("a.htm", "A", "<p>масло</p>");
     book.pages.append(SearchPage{"gone.htm", "Нет"});
     book.add("c.htm", "C", "<p>масло</p>");
-    SearchIndex index;
-    ASSERT_TRUE(index.build(book.pages, book.loader()));
-    EXPECT_EQ(index.missingPages(), QList<int>{1});
-    EXPECT_EQ(index.find("масло"), (QList<int>{0, 2}));
+    for (Form form : {Form::Plain, Form::Coded}) {
+        SearchIndex index;
+        buildIn(index, form, book.pages, book.loader());
+        EXPECT_EQ(index.missingPages(), QList<int>{1}) << nameOf(form);
+        EXPECT_EQ(index.find("масло"), (QList<int>{0, 2})) << nameOf(form);
+    }
     QList<int> missing;
     EXPECT_EQ(findByWalk(book.pages, book.loader(), "масло", &missing), (QList<int>{0, 2}));
     EXPECT_EQ(missing, QList<int>{1});
@@ -245,12 +275,14 @@ TEST(SearchIndex, ReadIndexFileSplitsLinesAndNames) {
 
 // Every query of the list through both ways.
 void expectSameAnswers(const QList<SearchPage> &pages, const SearchPageLoader &load, const QStringList &queries) {
-    SearchIndex index;
-    ASSERT_TRUE(index.build(pages, load));
+    SearchIndex plain, coded;
+    buildIn(plain, Form::Plain, pages, load);
+    buildIn(coded, Form::Coded, pages, load);
     int found = 0;
     for (const QString &query : queries) {
-        const QList<int> hits = index.find(query);
-        EXPECT_EQ(hits, findByWalk(pages, load, query)) << query.toStdString();
+        const QList<int> hits = findByWalk(pages, load, query);
+        EXPECT_EQ(plain.find(query), hits) << query.toStdString();
+        EXPECT_EQ(coded.find(query), hits) << query.toStdString();
         found += !hits.isEmpty();
     }
     // The list must exercise hits, not only misses.
@@ -258,16 +290,10 @@ void expectSameAnswers(const QList<SearchPage> &pages, const SearchPageLoader &l
 }
 
 TEST(SearchIndex, SameAnswersAsTheWalkOnTheSampleManual) {
-    const QString folder = QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual/");
-    QFile ind(folder + "file.ind");
-    ASSERT_TRUE(ind.open(QIODevice::ReadOnly));
-    const QList<SearchPage> pages = ReadIndexFile(ind.readAll());
+    const MemoryBook book = sampleManualBook();
+    const QList<SearchPage> &pages = book.pages;
     ASSERT_GT(pages.size(), 10);
-    const SearchPageLoader load = [&](const QString &file) -> std::optional<QByteArray> {
-        QFile f(toNativePath(folder + file));
-        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-        return f.readAll();
-    };
+    const SearchPageLoader load = book.loader();
     // Every word of a few pages' text, and some pairs of them, plus misses.
     QStringList queries;
     for (int p = 0; p < 4 && p < pages.size(); ++p) {
@@ -353,12 +379,14 @@ void expectSameAsRuns(const MemoryBook &book, const QStringList &queries) {
     // The gathered runs answer as the walk does.
     for (qsizetype q = 0; q < 10 && q < queries.size(); ++q)
         ASSERT_EQ(findInRuns(runs, queries[q]), findByWalk(book.pages, book.loader(), queries[q]));
-    SearchIndex index;
-    ASSERT_TRUE(index.build(book.pages, book.loader(), options(2)));
+    SearchIndex plain, index;
+    buildIn(plain, Form::Plain, book.pages, book.loader(), 2);
+    buildIn(index, Form::Coded, book.pages, book.loader(), 2);
     int found = 0;
     for (const QString &query : queries) {
         const QList<int> hits = index.find(query);
         EXPECT_EQ(hits, findInRuns(runs, query)) << query.toStdString();
+        EXPECT_EQ(plain.find(query), hits) << query.toStdString();
         const QString folded = FoldSearchQuery(query);
         const QList<int> pages = index.codedText().findPages(folded);
         EXPECT_EQ(index.codedText().findPages(folded, 0), pages) << query.toStdString();
@@ -397,7 +425,7 @@ TEST(SearchIndex, LongerCodewordsAreNotMistakenForShorterOnes) {
     expectSameAsRuns(book, queries);
 
     SearchIndex index;
-    ASSERT_TRUE(index.build(book.pages, book.loader()));
+    buildIn(index, Form::Coded, book.pages, book.loader());
     EXPECT_GT(index.codedText().dictionary().wordCount(), 16512u);  // three-byte codewords are in use
 }
 
@@ -421,6 +449,9 @@ MemoryBook alphabetBook(int pageCount, QRandomGenerator &rng) {
             for (int n = rng.bounded(12); n > 0; --n) html += QString::fromUtf8(pieces[rng.bounded(kPieces)]);
             html += "</p>";
         }
+        // And now and then a page with no text at all, or with its text
+        // only in a script.
+        if (rng.bounded(10) == 0) html = rng.bounded(2) ? "<br>" : "<script>ab ba</script>";
         book.add(QStringLiteral("p%1.htm").arg(p), "", html);
     }
     return book;
@@ -443,14 +474,80 @@ TEST(SearchIndex, RandomQueriesOverAFewLettersFindWhatTheWalkFinds) {
 TEST(SearchIndex, ThreadCountDoesNotChangeTheText) {
     const MemoryBook book = randomBook(700, 11);
     SearchIndex one, two, four;
-    ASSERT_TRUE(one.build(book.pages, book.loader(), options(1)));
-    ASSERT_TRUE(two.build(book.pages, book.loader(), options(2)));
-    ASSERT_TRUE(four.build(book.pages, book.loader(), options(4)));
+    buildIn(one, Form::Coded, book.pages, book.loader(), 1);
+    buildIn(two, Form::Coded, book.pages, book.loader(), 2);
+    buildIn(four, Form::Coded, book.pages, book.loader(), 4);
     EXPECT_GT(one.codedText().stream().size(), 5000);
     EXPECT_EQ(one.codedText().stream(), two.codedText().stream());
     EXPECT_EQ(one.codedText().stream(), four.codedText().stream());
     EXPECT_EQ(one.textBytes(), two.textBytes());
     for (const QString &word : corpusWords()) EXPECT_EQ(one.find(word), two.find(word)) << word.toStdString();
+}
+
+// A book is kept plain when it is read whole in one batch and its pages
+// come to no more than plainUpTo bytes; the sample manual is, and plain it
+// takes less memory than coded.
+TEST(SearchIndex, SmallBooksAreKeptPlain) {
+    const MemoryBook small = randomBook(20, 41);
+    qsizetype smallBytes = 0;
+    for (const QByteArray &page : small.files) smallBytes += page.size();
+    const MemoryBook many = randomBook(600, 43);  // more pages than one batch reads
+    const struct {
+        const MemoryBook *book;
+        qsizetype plainUpTo;
+        bool plain;
+    } cases[] = {
+        {&small, smallBytes, true},
+        {&small, smallBytes - 1, false},
+        {&small, 0, false},
+        {&small, -1, false},
+        {&many, std::numeric_limits<qsizetype>::max(), false},
+    };
+    for (const auto &c : cases) {
+        SearchBuildOptions o;
+        o.plainUpTo = c.plainUpTo;
+        SearchIndex index;
+        ASSERT_TRUE(index.build(c.book->pages, c.book->loader(), o));
+        EXPECT_EQ(index.isPlain(), c.plain) << c.book->pages.size() << " pages, plain up to " << c.plainUpTo;
+        EXPECT_EQ(index.find("тормоз"), findByWalk(c.book->pages, c.book->loader(), "тормоз"));
+    }
+
+    const MemoryBook manual = sampleManualBook();
+    ASSERT_GT(manual.pages.size(), 10);
+    SearchIndex sample, coded;
+    ASSERT_TRUE(sample.build(manual.pages, manual.loader()));
+    EXPECT_TRUE(sample.isPlain());
+    buildIn(coded, Form::Coded, manual.pages, manual.loader());
+    EXPECT_LT(sample.textBytes(), coded.textBytes());
+}
+
+TEST(SearchIndex, StopWhileASmallBookIsRead) {
+    const MemoryBook book = randomBook(40, 47);
+    std::atomic_bool stop{false};
+    int loaded = 0;
+    const SearchPageLoader loader = book.loader();
+    const SearchPageLoader stopping = [&](const QString &file) {
+        if (++loaded == 10) stop = true;
+        return loader(file);
+    };
+    SearchBuildOptions stoppable = formOptions(Form::Plain);
+    stoppable.stop = &stop;
+    SearchIndex index;
+    EXPECT_FALSE(index.build(book.pages, stopping, stoppable));
+    EXPECT_FALSE(index.isBuilt());
+    EXPECT_TRUE(index.find("тормоз").isEmpty());
+    EXPECT_EQ(loaded, 10);
+
+    // Read whole, the small book reports its progress once, at its end.
+    QList<int> seen;
+    SearchBuildOptions o = formOptions(Form::Plain);
+    o.progress = [&](int done, int total) {
+        seen.append(done);
+        EXPECT_EQ(total, 40);
+    };
+    ASSERT_TRUE(index.build(book.pages, loader, o));
+    EXPECT_TRUE(index.isPlain());
+    EXPECT_EQ(seen, QList<int>{40});
 }
 
 TEST(SearchIndex, ProgressCountsPagesAndStopEndsTheBuild) {

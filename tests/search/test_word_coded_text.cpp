@@ -71,23 +71,26 @@ TEST(WordCodedBuilder, RunsComeBackWholeAndTheCodeDoesNotDependOnTheWorkers) {
         pageRuns({"ab ab ab ab"}, {kWideWithNul}),
     };
     QByteArray first;
-    // One worker in page order; two workers taking the pages crosswise.
+    // One worker in page order; two workers taking the pages crosswise;
+    // finished on one thread, or on two however few the words.
     for (const QList<int> &workerOf : {QList<int>{0, 0, 0, 0}, QList<int>{1, 0, 0, 1}}) {
-        WordCodedBuilder builder(2, int(pages.size()));
-        for (int page : {3, 1, 0, 2}) builder.addPage(workerOf[page], page, pages[page]);
-        const WordCodedText text = builder.finish(2);
-        ASSERT_EQ(text.pageCount(), pages.size());
-        EXPECT_EQ(text.runsOfPage(0), (QStringList{"ab cd", " ab ", "", "x\ty  ", "ёлка ab"}));
-        EXPECT_EQ(text.runsOfPage(1), (QStringList{QString::fromUtf8("日本 ab"), QString::fromUtf8(" 日 ёлка ")}));
-        EXPECT_TRUE(text.runsOfPage(2).isEmpty());
-        EXPECT_EQ(text.runsOfPage(3), (QStringList{"ab ab ab ab", kWideWithNul}));
-        // "ab", the most frequent word, has the shortest codeword; "ёлка"
-        // from a single-byte run and from a wide run is one word.
-        EXPECT_EQ(text.codewordOf(u"ab"), QByteArray("\x81"));
-        EXPECT_EQ(text.dictionary().find(QString::fromUtf8("ёлка"), WordDictionary::Match::Equals).size(), 1u);
-        if (first.isEmpty()) first = text.stream();
-        EXPECT_EQ(text.stream(), first);
-        EXPECT_GE(text.memoryBytes(), text.stream().size());
+        for (const int finishers : {1, 2}) {
+            WordCodedBuilder builder(2, int(pages.size()));
+            for (int page : {3, 1, 0, 2}) builder.addPage(workerOf[page], page, pages[page]);
+            const WordCodedText text = builder.finish(finishers, 1);
+            ASSERT_EQ(text.pageCount(), pages.size());
+            EXPECT_EQ(text.runsOfPage(0), (QStringList{"ab cd", " ab ", "", "x\ty  ", "ёлка ab"}));
+            EXPECT_EQ(text.runsOfPage(1), (QStringList{QString::fromUtf8("日本 ab"), QString::fromUtf8(" 日 ёлка ")}));
+            EXPECT_TRUE(text.runsOfPage(2).isEmpty());
+            EXPECT_EQ(text.runsOfPage(3), (QStringList{"ab ab ab ab", kWideWithNul}));
+            // "ab", the most frequent word, has the shortest codeword; "ёлка"
+            // from a single-byte run and from a wide run is one word.
+            EXPECT_EQ(text.codewordOf(u"ab"), QByteArray("\x81"));
+            EXPECT_EQ(text.dictionary().find(QString::fromUtf8("ёлка"), WordDictionary::Match::Equals).size(), 1u);
+            if (first.isEmpty()) first = text.stream();
+            EXPECT_EQ(text.stream(), first);
+            EXPECT_GE(text.memoryBytes(), text.stream().size());
+        }
     }
 }
 
