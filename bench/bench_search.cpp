@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
@@ -236,14 +237,22 @@ void BM_SampleMemmem(benchmark::State &state) {
 }
 BENCHMARK(BM_SampleMemmem)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// What a buffer a quarter of the sample's HTML would cost: the sample's
-// plain runs through zlib at its best level, and the time to inflate them
-// again, which a query would have to pay.
+// What a buffer a quarter of the sample's HTML would cost: the least any
+// code of one byte at a time could take (the text's order-0 entropy), the
+// sample's plain runs through zlib at its best level, and the time to
+// inflate them again, which a query would have to pay.
 void BM_SampleDeflated(benchmark::State &state) {
     const QByteArray &text = sampleIndex().plainText().narrow();
     const QByteArray deflated = qCompress(text, 9);
     for (auto _ : state) benchmark::DoNotOptimize(qUncompress(deflated));
-    state.counters["deflated_per_html"] = double(deflated.size()) / double(sampleBook().htmlBytes());
+    const double html = double(sampleBook().htmlBytes());
+    double counts[256] = {};
+    for (char c : text) ++counts[uchar(c)];
+    double bits = 0;
+    for (double count : counts)
+        if (count > 0) bits -= count * std::log2(count / double(text.size()));
+    state.counters["order0_per_html"] = bits / 8 / html;
+    state.counters["deflated_per_html"] = double(deflated.size()) / html;
     state.counters["deflated_bytes"] = double(deflated.size());
 }
 BENCHMARK(BM_SampleDeflated)->Unit(benchmark::kMicrosecond);
