@@ -76,6 +76,22 @@ void BM_Query(benchmark::State &state) {
 }
 BENCHMARK(BM_Query)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Pieces of words rather than words: each matches many of the rare word
+// forms, so the coded text is walked once with a table of them instead of
+// being searched for each codeword.
+void BM_QueryFragment(benchmark::State &state) {
+    static const QString fragments[] = {QStringLiteral("рато"), QStringLiteral("ратоме"), QStringLiteral("ратомени")};
+    const SearchIndex &index = generatedIndex();
+    const QString &query = fragments[state.range(0)];
+    qsizetype hits = 0;
+    for (auto _ : state) hits = index.find(query).size();
+    setTextCounters(state, index);
+    state.counters["hits"] = double(hits);
+    state.counters["words"] =
+        double(index.codedText().dictionary().find(query, WordDictionary::Match::Contains).size());
+}
+BENCHMARK(BM_QueryFragment)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // Every occurrence of needle in text, to the end, as a query must look.
 int countAll(const QByteArray &text, const QByteArray &needle) {
     const char *const end = text.constData() + text.size();

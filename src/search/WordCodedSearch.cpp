@@ -1,9 +1,11 @@
 // Answering a query over the code stream: the dictionary tells which words
-// each piece of the query can be; a byte search for their codewords answers
-// when they are few, one decoding pass with a table of them when they are many.
+// each piece of the query can be; one pass looking for the tails of their
+// codewords answers when they are few, one decoding pass with a table of
+// them when they are many.
 
 #include "search/WordCodedCode.h"
 #include "search/WordCodedFind.h"
+#include "search/WordCodedTails.h"
 #include "search/WordCodedText.h"
 
 #include <algorithm>
@@ -53,6 +55,13 @@ QByteArray codeword(quint32 rank) {
     return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(rank, code));
 }
 
+CodewordTails tailsOf(const std::vector<quint32> &ranks) {
+    std::vector<QByteArray> codes;
+    codes.reserve(ranks.size());
+    for (quint32 rank : ranks) codes.push_back(codeword(rank));
+    return CodewordTails(codes);
+}
+
 class Scan {
 public:
     Scan(const QByteArray &stream, const std::vector<qsizetype> &starts)
@@ -81,6 +90,27 @@ public:
                 from = pageEnd(page);
             } else {
                 from = pos + 1;
+            }
+        }
+    }
+
+    // Marks each page holding a codeword of the set (whose tails are given)
+    // for which accept(start, end) agrees; a page is left at its first hit.
+    template <typename Accept>
+    void searchTails(const CodewordTails &tails, const RankSet &set, const Accept &accept) {
+        for (qsizetype page = 0; page < qsizetype(m_starts.size()); ++page) {
+            const uchar *p = m_begin + m_starts[page];
+            const uchar *const end = m_begin + pageEnd(page);
+            while (!hit[page]) {
+                const uchar *const last = tails.next(m_begin, p, end);
+                if (last == end) break;
+                // Pages begin and end on codeword ends, so the codeword that
+                // ends here starts within the page.
+                const uchar *start = last;
+                while (start > m_begin && !WordCode::endsCodeword(start[-1])) --start;
+                const uchar *after = start;
+                if (set.has(WordCode::decode(after)) && accept(start - m_begin, after - m_begin)) hit[page] = 1;
+                p = last + 1;
             }
         }
     }
@@ -155,10 +185,11 @@ QList<int> WordCodedText::findPages(QStringView folded, size_t searchedCodewords
 
     if (tokens.size() == 1) {
         const std::vector<quint32> ranks = m_dictionary.find(tokens.front(), Match::Contains);
+        if (ranks.empty()) return {};
+        const RankSet set(Candidates{false, ranks}, words);
         if (ranks.size() <= searchedCodewords) {
-            for (quint32 rank : ranks) scan.search(codeword(rank), [](qsizetype) { return true; });
+            scan.searchTails(tailsOf(ranks), set, [](qsizetype, qsizetype) { return true; });
         } else {
-            const RankSet set(Candidates{false, ranks}, words);
             scan.decode([&set](quint32 rank, quint32 last) { return last & set.bit(rank); });
         }
     } else {
@@ -182,14 +213,11 @@ QList<int> WordCodedText::findPages(QStringView folded, size_t searchedCodewords
                 return scan.previousIn(pos, firstSet) && scan.nextIn(pos + inner.size(), lastSet);
             });
         } else if (!first.all && first.ranks.size() <= searchedCodewords && first.ranks.size() <= last.size(words)) {
-            for (quint32 rank : first.ranks) {
-                const QByteArray code = codeword(rank);
-                scan.search(code, [&](qsizetype pos) { return scan.nextIn(pos + code.size(), lastSet); });
-            }
+            scan.searchTails(tailsOf(first.ranks), firstSet,
+                             [&](qsizetype, qsizetype end) { return scan.nextIn(end, lastSet); });
         } else if (!last.all && last.ranks.size() <= searchedCodewords) {
-            for (quint32 rank : last.ranks) {
-                scan.search(codeword(rank), [&](qsizetype pos) { return scan.previousIn(pos, firstSet); });
-            }
+            scan.searchTails(tailsOf(last.ranks), lastSet,
+                             [&](qsizetype start, qsizetype) { return scan.previousIn(start, firstSet); });
         } else {
             // The previous word's membership travels with the pass; the
             // end-of-run rank is in neither set, so no pair spans two runs.

@@ -16,6 +16,7 @@
 // which is exactly "the run contains q" for runs without double spaces.
 
 #include "search/WordCodedDictionary.h"
+#include "search/WordCodedTails.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,10 +27,9 @@
 
 class WordCodedText {
 public:
-    // Up to this many candidate codewords are looked for one after another
-    // with a byte search; more are looked for in one decoding pass, which
-    // costs about as much as four byte searches.
-    static constexpr size_t kSearchedCodewords = 4;
+    // Up to this many candidate codewords are looked for in one pass over
+    // their tails (see WordCodedTails.h); more in one decoding pass.
+    static constexpr size_t kSearchedCodewords = CodewordTails::kMostTails;
 
     // The pages, ascending, one of whose runs holds the folded query. An
     // empty query, or one holding '\n', is in no page. searchedCodewords

@@ -1,14 +1,18 @@
 // The coded text on its own: the byte code at the edges of its lengths, the
-// word table as it grows, and runs given to the builder coming back whole,
-// whichever worker took which page.
+// filter on codeword tails, the word table as it grows, and runs given to
+// the builder coming back whole, whichever worker took which page.
 
 #include "search/WordCodedBuilder.h"
 #include "search/WordCodedCode.h"
 #include "search/WordCodedTable.h"
+#include "search/WordCodedTails.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -26,6 +30,62 @@ TEST(WordCode, RanksAtTheEdgesOfEachLengthComeBack) {
         const uchar *p = code;
         EXPECT_EQ(WordCode::decode(p), c.rank);
         EXPECT_EQ(p, code + c.bytes);
+    }
+}
+
+QByteArray codewordOf(quint32 rank) {
+    uchar code[WordCode::kMaxBytes];
+    return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(rank, code));
+}
+
+// Streams of codewords of every length where the looked-for ones also turn up
+// as the tails of longer ones: the filter must stop at every end of a
+// looked-for codeword, from any starting place, with few tails (sixteen
+// bytes at a time) and with many (a byte at a time).
+TEST(CodewordTails, StopsWhereverALookedForCodewordEnds) {
+    QRandomGenerator rng(31);
+    for (int round = 0; round < 40; ++round) {
+        const int lookedFor = round % 2 ? 3 : int(CodewordTails::kMostTails) + 8;
+        std::vector<quint32> ranks;
+        std::vector<QByteArray> codes;
+        for (int i = 0; i < lookedFor; ++i) {
+            const quint32 bases[] = {0, 128, 16512, 2113664};
+            const quint32 base = bases[rng.bounded(4)];
+            ranks.push_back(base + rng.bounded(base ? 300u : 128u));
+            codes.push_back(codewordOf(ranks.back()));
+        }
+        // Other codewords, some ending as a looked-for one does.
+        QByteArray stream;
+        std::set<qsizetype> ends;
+        for (int n = 0; n < 400; ++n) {
+            quint32 rank;
+            switch (rng.bounded(4)) {
+            case 0: rank = ranks[rng.bounded(int(ranks.size()))]; break;
+            case 1: rank = ranks[rng.bounded(int(ranks.size()))] + 16384u * (1 + rng.bounded(3)); break;
+            case 2: rank = ranks[rng.bounded(int(ranks.size()))] + 128u * (1 + rng.bounded(3)); break;
+            default: rank = rng.bounded(3000000u); break;
+            }
+            stream += codewordOf(rank);
+            if (std::find(ranks.cbegin(), ranks.cend(), rank) != ranks.cend()) ends.insert(stream.size() - 1);
+        }
+        const CodewordTails tails(codes);
+        const auto *begin = reinterpret_cast<const uchar *>(stream.constData());
+        const uchar *const end = begin + stream.size();
+        const qsizetype start = rng.bounded(20);
+        std::set<qsizetype> stops;
+        for (const uchar *p = begin + start; (p = tails.next(begin, p, end)) != end; ++p) stops.insert(p - begin);
+        for (qsizetype at : ends) {
+            if (at >= start) EXPECT_TRUE(stops.count(at)) << "round " << round << ", end at " << at;
+        }
+        // Any other stop ends with the last three bytes of a looked-for
+        // codeword of three bytes or more.
+        for (qsizetype at : stops) {
+            if (ends.count(at)) continue;
+            const QByteArray last3 = at >= 2 ? stream.mid(at - 2, 3) : QByteArray();
+            EXPECT_TRUE(std::any_of(codes.cbegin(), codes.cend(),
+                                    [&](const QByteArray &code) { return code.size() >= 3 && code.endsWith(last3); }))
+                << "round " << round << ", stop at " << at;
+        }
     }
 }
 
