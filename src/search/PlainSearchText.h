@@ -25,7 +25,6 @@ public:
     // empty query, or one holding '\n', is in no page.
     QList<int> findPages(QStringView foldedQuery) const;
 
-    int pageCount() const { return int(m_narrowStarts.size()); }
     // Everything the text keeps.
     qsizetype memoryBytes() const;
     // Every page's single-byte runs, for comparisons and benchmarks.

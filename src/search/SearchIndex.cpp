@@ -60,16 +60,15 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
 
     QHash<QString, int> byName;
     QList<QString> names;
-    m_distinct.reserve(pages.size());
-    for (const SearchPage &page : pages) {
-        auto it = byName.constFind(page.file);
+    for (int entry = 0; entry < pages.size(); ++entry) {
+        const QString &file = pages.at(entry).file;
+        auto it = byName.constFind(file);
         if (it == byName.cend()) {
-            it = byName.insert(page.file, int(names.size()));
-            names.append(page.file);
+            it = byName.insert(file, int(names.size()));
+            names.append(file);
             m_entriesOf.append(QList<int>());
         }
-        m_entriesOf[*it].append(int(m_distinct.size()));
-        m_distinct.append(*it);
+        m_entriesOf[*it].append(entry);
     }
 
     int threads = options.threads > 0 ? options.threads : int(std::thread::hardware_concurrency());
@@ -148,7 +147,6 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
     }
     if (builder) m_text = builder->finish(threads);
     std::sort(m_missing.begin(), m_missing.end());
-    m_pages = pages;
     m_built = true;
     return true;
 }

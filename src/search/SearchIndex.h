@@ -84,7 +84,6 @@ public:
 
     // Indexes of the entries whose page the loader did not find.
     const QList<int> &missingPages() const { return m_missing; }
-    int pageCount() const { return int(m_pages.size()); }
     // Memory the extracted text takes: the plain runs, or the codes,
     // dictionary and page starts.
     qsizetype textBytes() const { return m_isPlain ? m_plain.memoryBytes() : m_text.memoryBytes(); }
@@ -97,8 +96,6 @@ public:
     const PlainSearchText &plainText() const { return m_plain; }
 
 private:
-    QList<SearchPage> m_pages;
-    QList<int> m_distinct;             // entry -> distinct page
     QList<QList<int>> m_entriesOf;     // distinct page -> its entries
     WordCodedText m_text;
     PlainSearchText m_plain;

@@ -24,7 +24,6 @@ public:
 
     explicit CodewordTails(const std::vector<QByteArray> &codewords);
 
-    size_t size() const { return m_tails.size(); }
     // The first place in [from, end) where a codeword may end, or end.
     // begin is the stream's first byte (nothing stands before it).
     const uchar *next(const uchar *begin, const uchar *from, const uchar *end) const;
