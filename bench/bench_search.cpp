@@ -107,9 +107,7 @@ int countAll(const QByteArray &text, const QByteArray &needle) {
 // The codeword of the word, or with no word one no page holds (one rank
 // past the dictionary).
 QByteArray needleFor(const WordCodedText &text, const QString &word) {
-    if (!word.isEmpty()) return text.codewordOf(word);
-    uchar code[WordCode::kMaxBytes];
-    return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(text.dictionary().wordCount() + 1, code));
+    return word.isEmpty() ? WordCode::codeword(text.dictionary().wordCount() + 1) : text.codewordOf(word);
 }
 
 // Baseline: memmem alone over the same coded text, for the rare word's

@@ -6,6 +6,7 @@
 // previous codeword. Ranks 0..127 take one byte, the next 16,384 two bytes,
 // the next 2,097,152 three, and so on: the most frequent words are shortest.
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace WordCode {
@@ -31,6 +32,12 @@ inline int encode(quint32 rank, uchar *out) {
         out[i] = uchar(value & 127);
     }
     return extra + 1;
+}
+
+// The codeword of rank as bytes.
+inline QByteArray codeword(quint32 rank) {
+    uchar code[kMaxBytes];
+    return QByteArray(reinterpret_cast<const char *>(code), encode(rank, code));
 }
 
 // Reads the codeword at p (which must end before the data does) and moves p past it.

@@ -50,15 +50,10 @@ private:
 constexpr quint32 kFirstRankOf[8] = {WordCode::kFirstRank[0], WordCode::kFirstRank[1], WordCode::kFirstRank[2],
                                      WordCode::kFirstRank[3], WordCode::kFirstRank[4], 0, 0, 0};
 
-QByteArray codeword(quint32 rank) {
-    uchar code[WordCode::kMaxBytes];
-    return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(rank, code));
-}
-
 CodewordTails tailsOf(const std::vector<quint32> &ranks) {
     std::vector<QByteArray> codes;
     codes.reserve(ranks.size());
-    for (quint32 rank : ranks) codes.push_back(codeword(rank));
+    for (quint32 rank : ranks) codes.push_back(WordCode::codeword(rank));
     return CodewordTails(codes);
 }
 
@@ -204,7 +199,7 @@ QList<int> WordCodedText::findPages(QStringView folded, size_t searchedCodewords
         for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
             const std::vector<quint32> rank = m_dictionary.find(tokens[i], Match::Equals);
             if (rank.empty()) return {};
-            inner += codeword(rank.front());
+            inner += WordCode::codeword(rank.front());
         }
         const RankSet firstSet(first, words);
         const RankSet lastSet(last, words);

@@ -4,9 +4,7 @@
 
 QByteArray WordCodedText::codewordOf(QStringView word) const {
     const std::vector<quint32> ranks = m_dictionary.find(word, WordDictionary::Match::Equals);
-    if (ranks.empty()) return QByteArray();
-    uchar code[WordCode::kMaxBytes];
-    return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(ranks.front(), code));
+    return ranks.empty() ? QByteArray() : WordCode::codeword(ranks.front());
 }
 
 QStringList WordCodedText::runsOfPage(int page) const {

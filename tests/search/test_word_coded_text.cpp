@@ -33,11 +33,6 @@ TEST(WordCode, RanksAtTheEdgesOfEachLengthComeBack) {
     }
 }
 
-QByteArray codewordOf(quint32 rank) {
-    uchar code[WordCode::kMaxBytes];
-    return QByteArray(reinterpret_cast<const char *>(code), WordCode::encode(rank, code));
-}
-
 // Streams of codewords of every length where the looked-for ones also turn up
 // as the tails of longer ones: the filter must stop at every end of a
 // looked-for codeword, from any starting place, with few tails (sixteen
@@ -52,7 +47,7 @@ TEST(CodewordTails, StopsWhereverALookedForCodewordEnds) {
             const quint32 bases[] = {0, 128, 16512, 2113664};
             const quint32 base = bases[rng.bounded(4)];
             ranks.push_back(base + rng.bounded(base ? 300u : 128u));
-            codes.push_back(codewordOf(ranks.back()));
+            codes.push_back(WordCode::codeword(ranks.back()));
         }
         // Other codewords, some ending as a looked-for one does.
         QByteArray stream;
@@ -65,7 +60,7 @@ TEST(CodewordTails, StopsWhereverALookedForCodewordEnds) {
             case 2: rank = ranks[rng.bounded(int(ranks.size()))] + 128u * (1 + rng.bounded(3)); break;
             default: rank = rng.bounded(3000000u); break;
             }
-            stream += codewordOf(rank);
+            stream += WordCode::codeword(rank);
             if (std::find(ranks.cbegin(), ranks.cend(), rank) != ranks.cend()) ends.insert(stream.size() - 1);
         }
         const CodewordTails tails(codes);
