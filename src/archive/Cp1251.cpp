@@ -82,14 +82,25 @@ QString decode(QByteArrayView bytes) {
 }
 
 std::optional<QByteArray> encodeStrict(QStringView text) {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    const ReverseTable &table = reverse();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto byte = table.byteFor(text[i].unicode());
-        if (!byte) return std::nullopt;
-        out[i] = static_cast<char>(*byte);
-    }
+    QByteArray out;
+    if (!appendStrict(text, out)) return std::nullopt;
     return out;
+}
+
+bool appendStrict(QStringView text, QByteArray &out) {
+    const qsizetype base = out.size();
+    out.resize(base + text.size());
+    char *dst = out.data() + base;
+    const ReverseTable &table = reverse();
+    for (QChar c : text) {
+        const auto byte = table.byteFor(c.unicode());
+        if (!byte) {
+            out.resize(base);
+            return false;
+        }
+        *dst++ = static_cast<char>(*byte);
+    }
+    return true;
 }
 
 QByteArray encode(QStringView text) {

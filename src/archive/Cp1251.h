@@ -20,6 +20,9 @@ QByteArray encode(QStringView text);
 
 // Text to bytes, or nothing when any character has no byte in the code page.
 std::optional<QByteArray> encodeStrict(QStringView text);
+// The same appended to out; false, with out as it was, when a character
+// has no byte in the code page.
+bool appendStrict(QStringView text, QByteArray &out);
 
 // The table the functions fall back to when the platform has no converter
 // by the name "windows-1251": the character of each byte from 0x80 to 0xFF.

@@ -16,21 +16,6 @@
 
 namespace {
 
-// Character -> its Windows-1251 byte; 0 where the code page has none (the
-// NUL character is sent to the wide part too, so 0 can mean "none").
-const std::array<quint8, 65536> &narrowTable() {
-    static const std::array<quint8, 65536> table = [] {
-        std::array<quint8, 65536> t{};
-        for (int b = 1; b < 256; ++b) {
-            const char byte = char(b);
-            const QString c = Cp1251::decode(QByteArrayView(&byte, 1));
-            if (c.size() == 1 && t[c[0].unicode()] == 0) t[c[0].unicode()] = quint8(b);
-        }
-        return t;
-    }();
-    return table;
-}
-
 // A character as a folded run holds it (lower-cased, CR and LF made spaces)
 // as one Windows-1251 byte; 0 when it folds to anything else.
 quint8 foldedByte(QStringView character) {
@@ -38,7 +23,8 @@ quint8 foldedByte(QStringView character) {
     if (lower.size() != 1) return 0;
     char16_t c = lower[0].unicode();
     if (c == u'\r' || c == u'\n') c = u' ';
-    return narrowTable()[c];
+    QByteArray byte;
+    return EncodeNarrow(QStringView(&c, 1), byte) ? quint8(byte[0]) : 0;
 }
 
 #if defined(__SSE2__)
@@ -543,19 +529,8 @@ private:
 }  // namespace
 
 bool EncodeNarrow(QStringView text, QByteArray &out) {
-    const auto &table = narrowTable();
-    const qsizetype base = out.size();
-    out.resize(base + text.size());
-    char *dst = out.data() + base;
-    for (QChar c : text) {
-        const quint8 b = table[c.unicode()];
-        if (b == 0) {
-            out.resize(base);
-            return false;
-        }
-        *dst++ = char(b);
-    }
-    return true;
+    // NUL stays wide: a zero byte marks wide words in the coded text.
+    return !text.contains(QChar(u'\0')) && Cp1251::appendStrict(text, out);
 }
 
 void ExtractPageRunsReference(const QByteArray &bytes, PageRuns &out) {

@@ -34,5 +34,6 @@ void ExtractPageRunsReference(const QByteArray &bytes, PageRuns &out);
 bool ExtractPageRunsFast(const QByteArray &bytes, PageRuns &out);
 
 // The text as Windows-1251 bytes appended to out, or false (out unchanged)
-// when a character has no byte in the code page.
+// when a character has no byte in the code page; NUL counts as having none,
+// so a run holding it is kept wide.
 bool EncodeNarrow(QStringView text, QByteArray &out);
