@@ -1,21 +1,13 @@
 #include "search/WordCodedDictionary.h"
 
 #include "archive/Cp1251.h"
+#include "search/RangeHits.h"
 #include "search/RunExtraction.h"
 #include "search/WordCodedFind.h"
 
 #include <algorithm>
 
 namespace {
-
-// The word that holds blob position pos: the last start at or before it,
-// looked for from index from on (hits come in ascending order).
-qsizetype wordAt(const std::vector<qsizetype> &starts, qsizetype from, qsizetype pos) {
-    // Close hits are the common case when many words match.
-    for (int step = 0; step < 8; ++step, ++from)
-        if (from + 1 >= qsizetype(starts.size()) || starts[from + 1] > pos) return from;
-    return std::upper_bound(starts.begin() + from, starts.end(), pos) - starts.begin() - 1;
-}
 
 // The needle for a match of the given kind around the token's own text.
 template <typename Text, typename Char>
@@ -28,21 +20,17 @@ Text framed(const Text &token, Char separator, WordDictionary::Match how) {
     return needle;
 }
 
-// Every word of the blob the needle occurs in, once, in order.
-template <typename Blob, typename Find>
-void collect(const Blob &blob, const std::vector<qsizetype> &starts, const std::vector<quint32> &ranks,
-             qsizetype needleSize, bool needleLeads, const Find &findFrom, std::vector<quint32> &out) {
-    qsizetype word = 0;
-    qsizetype from = 0;
-    while (from <= blob.size() - needleSize) {
-        const qsizetype pos = findFrom(from);
-        if (pos < 0) break;
-        // A needle that begins with the separator begins one before its word.
-        word = wordAt(starts, word, pos + (needleLeads ? 1 : 0));
-        out.push_back(ranks[word]);
-        if (word + 1 >= qsizetype(starts.size())) break;
-        from = starts[word + 1] - (needleLeads ? 1 : 0);
-    }
+// Every word of the blob the needle occurs in, once, in order. A needle
+// that begins with the separator stands one before its word.
+template <typename Find>
+void collect(const std::vector<qsizetype> &starts, const std::vector<quint32> &ranks, bool needleLeads,
+             const Find &findFrom, std::vector<quint32> &out) {
+    const qsizetype lead = needleLeads ? 1 : 0;
+    const auto find = [&](qsizetype from) {
+        const qsizetype pos = findFrom(from - lead);
+        return pos < 0 ? pos : pos + lead;
+    };
+    forEachRangeHit(starts, find, [&](qsizetype word) { out.push_back(ranks[size_t(word)]); });
 }
 
 }  // namespace
@@ -84,13 +72,13 @@ std::vector<quint32> WordDictionary::find(QStringView token, Match how) const {
                                         needle.constData(), needle.size());
             return hit ? hit - m_narrow.constData() : -1;
         };
-        collect(m_narrow, m_narrowStarts, m_narrowRanks, needle.size(), leads, findFrom, narrow);
+        collect(m_narrowStarts, m_narrowRanks, leads, findFrom, narrow);
     }
     std::vector<quint32> wide;
     if (!m_wideStarts.empty()) {
         const QString needle = framed(token.toString(), u'\n', how);
         const auto findFrom = [&](qsizetype from) { return QStringView(m_wide).indexOf(needle, from); };
-        collect(m_wide, m_wideStarts, m_wideRanks, needle.size(), leads, findFrom, wide);
+        collect(m_wideStarts, m_wideRanks, leads, findFrom, wide);
     }
     if (wide.empty()) return narrow;
     std::vector<quint32> all(narrow.size() + wide.size());
