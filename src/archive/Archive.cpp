@@ -206,20 +206,31 @@ QString StripArchiveFolder(const QString &name, const QString &folder) {
     return name.mid(folder.size());
 }
 
-QByteArray LoadPackData(const QString &name) {
-    if (name.isEmpty()) return {};
+std::optional<QByteArray> FindPackData(const QString &name, QIODevice *archive) {
+    if (name.isEmpty()) return QByteArray();
     const QString relative = StripArchiveFolder(name, g_pack.ArchiveFolder).toLower();
-    const QString loose = ResolvePath(relative, g_pack.ArchiveFolder);
 
     const int index = FindMember(relative);
-    if (index >= 0) return ReadMember(index);
+    if (index >= 0) {
+        if (!archive) return ReadMember(index);
+        if (!archive->isOpen() && !archive->open(QIODevice::ReadOnly)) return std::nullopt;
+        return readMemberBytes(*archive, g_pack.Entries->at(index));
+    }
 
     // The file of the name as asked wins over the one beside the archive.
     QString chosen = toNativePath(name);
-    if (!isExistingFile(chosen)) chosen = toNativePath(loose);
-    if (isExistingFile(chosen)) {
-        if (std::optional<QByteArray> bytes = readWholeFile(chosen)) return *bytes;
+    if (!isExistingFile(chosen)) chosen = toNativePath(ResolvePath(relative, g_pack.ArchiveFolder));
+    if (!isExistingFile(chosen)) return std::nullopt;
+    return readWholeFile(chosen);
+}
+
+QString MissingFileMessage(const QString &name) { return QStringLiteral("Не найден файл \r\n") + name; }
+
+QByteArray LoadPackData(const QString &name) {
+    std::optional<QByteArray> bytes = FindPackData(name);
+    if (!bytes) {
+        uiServices().showMessage(MissingFileMessage(name));
+        return {};
     }
-    uiServices().showMessage(QStringLiteral("Не найден файл \r\n") + name);
-    return {};
+    return *std::move(bytes);
 }

@@ -79,6 +79,15 @@ QString StripArchiveFolder(const QString &name, const QString &folder);
 // and gives nothing when neither exists. Empty name: nothing, silently.
 QByteArray LoadPackData(const QString &name);
 
+// The same lookup without the message: nothing when neither exists (an empty
+// name gives empty bytes). Members are read through archive when it is given
+// (a handle of the caller's own on the archive file, for a worker thread),
+// else through the process's handle. The archive must stay open meanwhile.
+std::optional<QByteArray> FindPackData(const QString &name, QIODevice *archive = nullptr);
+
+// The message the reader gets for a file that cannot be found.
+QString MissingFileMessage(const QString &name);
+
 // XORs every byte with the archive key (scrambling and unscrambling alike).
 QByteArray Unscramble(const QByteArray &bytes);
 

@@ -5,7 +5,6 @@
 #include "SkinControl/SkPanels.h"
 #include "actions/SkCommand.h"
 #include "archive/Archive.h"
-#include "archive/PathUtils.h"
 #include "archive/TextUtils.h"
 #include "archive/UiServices.h"
 #include "content/SkHtml.h"
@@ -16,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -29,34 +27,14 @@ const QString kEnterText = QStringLiteral("Введите текст");
 const QString kNotFound = QStringLiteral("Текст не найден");
 const char *const kScopes[] = {"radio_all", "radio_chap", "radio_curent"};
 
-// Reads pages on the worker thread. The process's archive reader shares one
-// file handle and tells the reader about missing files with a message box,
-// neither of which may happen off the user-interface thread: this one opens
-// its own handle on the archive and only reports what it could not find.
-// The archive must stay open while it is used (the window stops the worker
-// before the program closes the archive).
+// Reads pages on the worker thread. The process's archive handle is the
+// user-interface thread's, and a missing file is reported with a message
+// box, which may only open there: this reads through its own handle on the
+// archive and only tells what it could not find. The archive stays open
+// while it is used (the window stops the worker before the program closes it).
 SearchPageLoader workerLoader() {
-    const TDatPack &pack = DatPack();
-    const QString archive = pack.ArchiveName;
-    const QString folder = pack.ArchiveFolder;
-    const QList<TData> entries = pack.Entries.value_or(QList<TData>());
-    auto file = std::make_shared<QFile>(archive);
-    return [=](const QString &name) -> std::optional<QByteArray> {
-        if (name.isEmpty()) return QByteArray();  // the archive's loader gives nothing, silently
-        const QString relative = StripArchiveFolder(name, folder).toLower();
-        const int index = FindMember(relative);
-        if (index >= 0 && index < entries.size()) {
-            if (!file->isOpen() && !file->open(QIODevice::ReadOnly)) return std::nullopt;
-            return readMemberBytes(*file, entries.at(index));
-        }
-        // The file of the name as asked wins over the one beside the archive.
-        for (const QString &candidate : {toNativePath(name), toNativePath(ResolvePath(relative, folder))}) {
-            if (!QFileInfo(candidate).isFile()) continue;
-            QFile loose(candidate);
-            if (loose.open(QIODevice::ReadOnly)) return loose.readAll();
-        }
-        return std::nullopt;
-    };
+    auto file = std::make_shared<QFile>(DatPack().ArchiveName);
+    return [file](const QString &name) { return FindPackData(name, file.get()); };
 }
 
 }  // namespace
@@ -258,7 +236,7 @@ void TfrmSearch::collectJob() {
             const QString &name = job->pages.at(entry).file;
             if (told.contains(name.toLower())) continue;
             told.insert(name.toLower());
-            uiServices().showMessage(QStringLiteral("Не найден файл \r\n") + name);
+            uiServices().showMessage(MissingFileMessage(name));
         }
     }
     finishSearch();

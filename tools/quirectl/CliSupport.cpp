@@ -1,5 +1,8 @@
 #include "CliSupport.h"
 
+#include "archive/Archive.h"
+
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QJsonArray>
@@ -28,4 +31,12 @@ QString jsonString(const QString &text) {
     // A one-element array is the shortest way to have Qt escape a string.
     const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(doc.mid(1, doc.size() - 2));
+}
+
+void openArchiveFor(const CliCommand &command, const QString &path) {
+    const QString archive = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo(archive).isFile())
+        writeErr(QStringLiteral("quirectl %1: no archive '%2'; names are looked up as loose files")
+                     .arg(QString::fromLatin1(command.name), path));
+    OpenArchive(archive);
 }

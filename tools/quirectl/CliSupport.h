@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "archive/UiServices.h"
-
 struct CliCommand {
     const char *name;
     const char *summary;  // one line for the command list
@@ -33,13 +31,7 @@ int failUsage(const CliCommand &command, const QString &problem);  // prints pro
 // A JSON string literal for the text (quotes included).
 QString jsonString(const QString &text);
 
-// The program's messages, passed on to standard error and counted, so that a
-// command can tell whether the reader would have been told something.
-class CountingUi : public StderrUiServices {
-public:
-    void showMessage(const QString &text) override {
-        ++shown;
-        StderrUiServices::showMessage(text);
-    }
-    int shown = 0;
-};
+// Opens the archive at path as the program opens its own; when there is no
+// such file, says so (names are then looked up as loose files). Closed with
+// CloseArchive().
+void openArchiveFor(const CliCommand &command, const QString &path);

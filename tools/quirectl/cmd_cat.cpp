@@ -3,8 +3,6 @@
 #include "archive/Archive.h"
 #include "archive/UiServices.h"
 
-#include <QFileInfo>
-
 #include <cstdio>
 
 namespace {
@@ -26,20 +24,16 @@ namespace {
 
 int run(const QStringList &args) {
     if (args.size() != 2) return failUsage(kCatCommand, QStringLiteral("ARCHIVE and NAME are required"));
-    const QString archive = QFileInfo(args[0]).absoluteFilePath();
-    if (!QFileInfo(archive).isFile())
-        writeErr(QStringLiteral("quirectl cat: no archive '%1'; names are looked up as loose files").arg(args[0]));
-    OpenArchive(archive);
-
-    CountingUi ui;
-    UiServices *previous = setUiServices(&ui);
-    const QByteArray bytes = LoadPackData(args[1]);
-    setUiServices(previous);
+    openArchiveFor(kCatCommand, args[0]);
+    const std::optional<QByteArray> bytes = FindPackData(args[1]);
     CloseArchive();
-
-    writeOutBytes(bytes);
+    if (!bytes) {
+        uiServices().showMessage(MissingFileMessage(args[1]));
+        return 1;
+    }
+    writeOutBytes(*bytes);
     std::fflush(stdout);
-    return ui.shown > 0 ? 1 : 0;
+    return 0;
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "search/SearchIndex.h"
 #include "structure/StructureFile.h"
 
-#include <QFileInfo>
-
 namespace {
 int run(const QStringList &args);
 }  // namespace
@@ -36,33 +34,32 @@ const CliCommand kSearchCommand = {
 
 namespace {
 
-// Loads a member, telling whether the program had to report it missing.
-std::optional<QByteArray> loadReported(CountingUi &ui, const QString &name) {
-    const int before = ui.shown;
-    QByteArray bytes = LoadPackData(name);
-    if (ui.shown != before) return std::nullopt;
+// A file of the archive, or nothing, said as the program says it.
+std::optional<QByteArray> loadReported(const QString &name) {
+    std::optional<QByteArray> bytes = FindPackData(name);
+    if (!bytes) uiServices().showMessage(MissingFileMessage(name));
     return bytes;
 }
 
-int searchPages(CountingUi &ui, const QString &query) {
-    const std::optional<QByteArray> list = loadReported(ui, QStringLiteral("file.ind"));
+int searchPages(const QString &query) {
+    const std::optional<QByteArray> list = loadReported(QStringLiteral("file.ind"));
     if (!list) return 1;
     const QList<SearchPage> pages = ReadIndexFile(*list);
     SearchIndex index;
-    index.build(pages, [&](const QString &file) { return loadReported(ui, file); });
+    index.build(pages, loadReported);
     for (const QString &line : SearchResultLines(pages, index.find(query))) writeOut(line + u'\n');
     return 0;
 }
 
-int searchTitles(CountingUi &ui, const QString &query) {
-    const std::optional<QByteArray> show = loadReported(ui, QStringLiteral("struct_show.txt"));
+int searchTitles(const QString &query) {
+    const std::optional<QByteArray> show = loadReported(QStringLiteral("struct_show.txt"));
     if (!show) return 1;
     const QString treeFile = StructureFile::parse(*show).value(QStringLiteral("tree"), QStringLiteral("load"), {});
     if (treeFile.isEmpty()) {
         writeErr(QStringLiteral("quirectl search: struct_show.txt names no contents tree ([tree] load=)"));
         return 1;
     }
-    const std::optional<QByteArray> bytes = loadReported(ui, treeFile);
+    const std::optional<QByteArray> bytes = loadReported(treeFile);
     if (!bytes) return 1;
     const TreeDescription tree = ParseTreeDescriptionBytes(*bytes, TreeLineStyle::Contents);
     // Every line of the description counts, also one that attaches to an
@@ -100,14 +97,8 @@ int run(const QStringList &args) {
         return 1;
     }
 
-    const QString archive = QFileInfo(positional[0]).absoluteFilePath();
-    if (!QFileInfo(archive).isFile())
-        writeErr(QStringLiteral("quirectl search: no archive '%1'; names are looked up as loose files").arg(positional[0]));
-    OpenArchive(archive);
-    CountingUi ui;
-    UiServices *previous = setUiServices(&ui);
-    const int status = scope == QLatin1String("titles") ? searchTitles(ui, positional[1]) : searchPages(ui, positional[1]);
-    setUiServices(previous);
+    openArchiveFor(kSearchCommand, positional[0]);
+    const int status = scope == QLatin1String("titles") ? searchTitles(positional[1]) : searchPages(positional[1]);
     CloseArchive();
     return status;
 }
