@@ -37,6 +37,16 @@ protected:
         return objectOf(interpreterOf(dump, file), name);
     }
 
+    // A page name as the manual writes it: "\" separators, any case. The view
+    // may keep the name resolved against the program's folder; what counts
+    // is the manual's own part of it at the end.
+    static QString pageName(QString name) { return name.replace(u'/', u'\\').toLower(); }
+    static bool isPage(const QString &shown, const QString &page) {
+        const QString tail = pageName(page);
+        const QString name = pageName(shown);
+        return name == tail || name.endsWith(u'\\' + tail);
+    }
+
     static inline TempDir *packDir = nullptr;
     static inline QString archive;
     // How long a run may take before the viewer is stopped.

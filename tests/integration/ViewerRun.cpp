@@ -83,6 +83,13 @@ QJsonObject interpreterOf(const QJsonObject &dump, const QString &file) {
     return {};
 }
 
+QJsonObject windowOf(const QJsonObject &dump, const QString &file) {
+    for (const QJsonValue &window : dump[QStringLiteral("windows")].toArray())
+        for (const QJsonValue &name : window[QStringLiteral("structFiles")].toArray())
+            if (name.toString().compare(file, Qt::CaseInsensitive) == 0) return window.toObject();
+    return {};
+}
+
 QJsonObject objectOf(const QJsonObject &interpreter, const QString &name) {
     for (const QJsonValue &value : interpreter[QStringLiteral("objects")].toArray())
         if (value[QStringLiteral("name")].toString().compare(name, Qt::CaseInsensitive) == 0)

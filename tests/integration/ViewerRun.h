@@ -33,5 +33,7 @@ QJsonObject readDump(const QString &file);
 // Lookups in a dump; empty objects when absent.
 QJsonObject interpreterOf(const QJsonObject &dump, const QString &file);
 QJsonObject objectOf(const QJsonObject &interpreter, const QString &name);
+// The window the structure file built (any letter case), or an empty object.
+QJsonObject windowOf(const QJsonObject &dump, const QString &file);
 // The texts of the messages of one kind, in order.
 QStringList messageTexts(const QJsonObject &dump, const QString &kind = QStringLiteral("message"));

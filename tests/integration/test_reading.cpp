@@ -21,18 +21,6 @@ protected:
     static QJsonObject view(const QJsonObject &dump) { return object(dump, kShow, QStringLiteral("html_see")); }
     static QJsonObject tree(const QJsonObject &dump) { return object(dump, kShow, QStringLiteral("tree")); }
 
-    // A page name as the manual writes it: "\" separators, any case. The view
-    // may keep the name resolved against the program's folder; what counts
-    // is the manual's own part of it at the end.
-    static QString pageName(QString name) {
-        name.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        return name.toLower();
-    }
-    static bool isPage(const QString &shown, const QString &page) {
-        const QString tail = pageName(page);
-        const QString name = pageName(shown);
-        return name == tail || name.endsWith(QLatin1Char('\\') + tail);
-    }
     static QString currentFile(const QJsonObject &dump) { return view(dump)[QStringLiteral("currentFile")].toString(); }
     static QStringList historyFiles(const QJsonObject &dump) {
         QStringList files;

@@ -42,7 +42,10 @@ protected:
         QString step = QStringLiteral("click struct_search.txt %1\n").arg(scope);
         step += QStringLiteral("key struct_search.txt edit_find Ctrl+A\nkey struct_search.txt edit_find Delete\n");
         if (!query.isEmpty()) step += QStringLiteral("type struct_search.txt edit_find %1\n").arg(query);
-        return step + QStringLiteral("click struct_search.txt but_find\nwait idle\nwait 1500\nwait idle\n");
+        step += QStringLiteral("click struct_search.txt but_find\nwait idle\n");
+        // Only a search of all pages runs beside the window.
+        if (scope == QLatin1String("radio_all") && !query.isEmpty()) step += QStringLiteral("wait 1500\nwait idle\n");
+        return step;
     }
     static QString find(const QString &query) {
         QString step = QStringLiteral("key struct_tesaurus.txt edit_find Ctrl+A\nkey struct_tesaurus.txt edit_find Delete\n");
@@ -61,18 +64,6 @@ protected:
     }
     static bool panelShown(const QJsonObject &dump) {
         return object(dump, kSearch, QStringLiteral("panel_results"))[QStringLiteral("visible")].toBool();
-    }
-    static QJsonObject windowOf(const QJsonObject &dump, const QString &file) {
-        for (const QJsonValue &window : dump[QStringLiteral("windows")].toArray())
-            for (const QJsonValue &name : window[QStringLiteral("structFiles")].toArray())
-                if (name.toString().compare(file, Qt::CaseInsensitive) == 0) return window.toObject();
-        return {};
-    }
-    static QString pageName(QString name) { return name.replace(u'/', u'\\').toLower(); }
-    static bool isPage(const QString &shown, const QString &page) {
-        const QString tail = pageName(page);
-        const QString name = pageName(shown);
-        return name == tail || name.endsWith(u'\\' + tail);
     }
     // The page "file.ind" lists under the title.
     static QString pageOfTitle(const QString &title) {
@@ -124,12 +115,11 @@ TEST_F(Finding, AllPagesFollowTheMatchingRules) {
         EXPECT_EQ(button[QStringLiteral("caption")].toString(), QStringLiteral("Искать")) << c.why;
         EXPECT_TRUE(object(dump, kSearch, QStringLiteral("radio_chap"))[QStringLiteral("enabled")].toBool()) << c.why;
     }
-    // The page that is not there is reported (once per scan at most) and skipped.
+    // The page that is not there is reported and skipped, once: the pages
+    // are read for the first search only.
     const QStringList messages = messageTexts(dumps.last());
-    ASSERT_FALSE(messages.isEmpty());
-    for (const QString &message : messages)
-        EXPECT_TRUE(message.contains(QStringLiteral("old_routes.htm"))) << message.toStdString();
-    EXPECT_LE(messages.size(), cases.size());
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("old_routes.htm"))) << messages.first().toStdString();
 }
 
 TEST_F(Finding, TitlesAndTheCurrentPage) {

@@ -169,12 +169,7 @@ TEST_F(Viewer, ScriptGoesOnInsideAModalWindowAndAnOpenMenu) {
                                           "dump DUMP3\n"),
                            3);
     ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
-    auto dialogWindow = [](const QJsonObject &dump) {
-        for (const QJsonValue &window : dump[QStringLiteral("windows")].toArray())
-            if (window[QStringLiteral("structFiles")].toArray().contains(QStringLiteral("struct_dialog.txt")))
-                return window.toObject();
-        return QJsonObject();
-    };
+    auto dialogWindow = [](const QJsonObject &dump) { return windowOf(dump, QStringLiteral("struct_dialog.txt")); };
     // Inside the modal run: the dialog shows and the rest of the opening
     // action waits for it.
     EXPECT_TRUE(dialogWindow(dumps[0])[QStringLiteral("visible")].toBool());
