@@ -202,7 +202,7 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     // busy machine the reader's view comes first.
     loadLinkedStyleSheets(page);
     m_rest = new BackgroundPageBuild(page, *document(), m_styleSheets, this);
-    connect(m_rest, &BackgroundPageBuild::finished, this, &THtmlViewer::adoptWholePage);
+    connect(m_rest, &BackgroundPageBuild::finished, this, &THtmlViewer::finishLoading);
 }
 
 void THtmlViewer::deleteSoon(QObject *object) {
@@ -252,7 +252,7 @@ void THtmlViewer::loadLinkedStyleSheets(const QString &html) {
     }
 }
 
-void THtmlViewer::adoptWholePage() {
+void THtmlViewer::finishLoading() {
     if (!m_rest) return;
     QTextDocument *whole = m_rest->take();
     // Its own "finished" may still be on its way: it must not reach a later build.
@@ -285,8 +285,6 @@ void THtmlViewer::adoptWholePage() {
     setPosition(vertical);
     setHorzPosition(horizontal);
 }
-
-void THtmlViewer::finishLoading() { adoptWholePage(); }
 
 void THtmlViewer::keyPressEvent(QKeyEvent *event) {
     // Keys that reach the page's end need all of it.

@@ -73,7 +73,6 @@ private:
     void startFreshDocument();
     void deleteSoon(QObject *object);
     void dropBackgroundBuild();
-    void adoptWholePage();
     void loadLinkedStyleSheets(const QString &html);
 
     PageHistory m_history;
