@@ -29,6 +29,9 @@ public:
     QString Rebuild(int index) const;
 
     int Count() const { return int(Commands.size()); }
+    // The first command's word, or empty when there is no command: what a
+    // window's own action handler dispatches on.
+    QString FirstWord() const { return Commands.isEmpty() ? QString() : Commands.first().Word; }
 
     QList<RCommand> Commands;
 };

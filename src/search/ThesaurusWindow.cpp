@@ -5,12 +5,11 @@
 #include "actions/SkCommand.h"
 #include "archive/UiServices.h"
 #include "content/SkHtml.h"
+#include "search/SearchTexts.h"
 #include "structure/SkStract.h"
 
 namespace {
 
-const QString kEnterText = QStringLiteral("Введите текст");
-const QString kNotFound = QStringLiteral("Текст не найден");
 
 TSkEditBox *findField(TSkStract &stract) {
     return qobject_cast<TSkEditBox *>(stract.GetComponent(QStringLiteral("edit_find"), QStringLiteral("edit_box")));
@@ -32,9 +31,7 @@ void TfrmTesaurus::showEvent(QShowEvent *event) {
 }
 
 void ThesaurusCommand(TSkStract &stract, const RHelpAction &action) {
-    const TSkCommand command(action.Text);
-    const QString word = command.Count() > 0 ? command.Commands.first().Word : QString();
-    if (word != QLatin1String("find_tez")) {
+    if (TSkCommand(action.Text).FirstWord() != QLatin1String("find_tez")) {
         uiServices().showMessage(action.Text);
         return;
     }

@@ -49,8 +49,7 @@ void TfrmMain::FormCreate(const QString &archive) {
 }
 
 void TfrmMain::MainAction(const RHelpAction &action) {
-    const TSkCommand command(action.Text);
-    const QString word = command.Count() > 0 ? command.Commands.first().Word : QString();
+    const QString word = TSkCommand(action.Text).FirstWord();
     if (word == QLatin1String("go_main")) {
         // The rest of the text runs on the show page, once it is showing.
         suspendFramePaint();
@@ -65,8 +64,7 @@ void TfrmMain::MainAction(const RHelpAction &action) {
 }
 
 void TfrmMain::ShowAction(const RHelpAction &action) {
-    const TSkCommand command(action.Text);
-    const QString word = command.Count() > 0 ? command.Commands.first().Word : QString();
+    const QString word = TSkCommand(action.Text).FirstWord();
     if (word == QLatin1String("visible_but_tree")) {
         VisibleButTree();
     } else if (word == QLatin1String("go_main_menu")) {

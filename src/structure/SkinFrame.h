@@ -11,11 +11,11 @@
 // maximized.
 
 #include <QFlags>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
-class QMenu;
 class QToolButton;
 
 class SkinFrame : public QWidget {

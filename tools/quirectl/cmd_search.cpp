@@ -4,6 +4,7 @@
 #include "archive/UiServices.h"
 #include "content/TreeDescription.h"
 #include "search/SearchIndex.h"
+#include "search/SearchTexts.h"
 #include "structure/StructureFile.h"
 
 namespace {
@@ -93,7 +94,7 @@ int run(const QStringList &args) {
         return failUsage(kSearchCommand, QStringLiteral("unknown scope '%1'").arg(scope));
     // The window refuses an empty query with this status text.
     if (positional[1].isEmpty()) {
-        writeErr(QStringLiteral("Введите текст"));
+        writeErr(kEnterText);
         return 1;
     }
 
