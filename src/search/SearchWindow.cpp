@@ -9,8 +9,8 @@
 #include "archive/UiServices.h"
 #include "content/SkHtml.h"
 #include "content/SkTree.h"
+#include "search/SearchTexts.h"
 #include "structure/SkStract.h"
-#include <QMenu>  // SkinFrame.h uses QMenu without including it
 #include "structure/SkinFrame.h"
 
 #include <QAbstractButton>
@@ -23,8 +23,6 @@ namespace {
 
 const QString kIdleCaption = QStringLiteral("Искать");
 const QString kStopCaption = QStringLiteral("Стоп");
-const QString kEnterText = QStringLiteral("Введите текст");
-const QString kNotFound = QStringLiteral("Текст не найден");
 const char *const kScopes[] = {"radio_all", "radio_chap", "radio_curent"};
 
 // Reads pages on the worker thread. The process's archive handle is the
@@ -46,7 +44,6 @@ struct TfrmSearch::Job {
     std::shared_ptr<SearchIndex> index;  // built by the worker when it is not built yet
     std::atomic_bool stop{false};
     std::atomic_int done{0};
-    std::atomic_int total{0};
     QList<int> hits;
     bool builtHere = false;  // this job built the index (its missing pages are news)
 };
@@ -107,9 +104,7 @@ void TfrmSearch::setFindCaption(const QString &caption) {
 }
 
 void TfrmSearch::SearchCommand(const RHelpAction &action) {
-    const TSkCommand command(action.Text);
-    const QString word = command.Count() > 0 ? command.Commands.first().Word : QString();
-    if (word != QLatin1String("find_slovo")) {
+    if (TSkCommand(action.Text).FirstWord() != QLatin1String("find_slovo")) {
         uiServices().showMessage(action.Text);
         return;
     }
@@ -155,6 +150,7 @@ void TfrmSearch::SearchCommand(const RHelpAction &action) {
         if (show)
             if (auto *tree = qobject_cast<TSkTree *>(show->GetComponent(QStringLiteral("tree"), QStringLiteral("tree"))))
                 tree->FindByCaption(query, m_host.SearchResults);
+        SortResultLines(m_host.SearchResults);
     } else if (scopeOn("radio_curent")) {
         current = true;
         ShowResultsPanel(false);
@@ -175,7 +171,7 @@ void TfrmSearch::SearchAllPages(const QString &query) {
     // when the list or the archive has changed.
     const QByteArray list = LoadPackData(QStringLiteral("file.ind"));
     const QByteArray source = list + '\0' + DatPack().ArchiveName.toUtf8();
-    if (!m_index || source != m_indexSource || !m_index->isBuilt()) {
+    if (!m_index || source != m_indexSource) {
         m_index.reset();
         m_indexSource = source;
     }
@@ -184,7 +180,6 @@ void TfrmSearch::SearchAllPages(const QString &query) {
     job->pages = ReadIndexFile(list);
     job->query = query;
     job->index = m_index;
-    job->total = int(job->pages.size());
     m_job = job;
     if (m_host.SearchBar) {
         m_host.SearchBar->setMaximum(qMax(0, int(job->pages.size())));
@@ -203,7 +198,7 @@ void TfrmSearch::SearchAllPages(const QString &query) {
             job->index = index;
             job->builtHere = true;
         }
-        job->done = job->total.load();
+        job->done = int(job->pages.size());
         job->hits = job->index->find(job->query);
     });
     const int generation = ++m_generation;
@@ -272,7 +267,6 @@ void TfrmSearch::ShowResults() {
     }
     if (status) status->clear();
     auto *list = qobject_cast<TSkListBox *>(sk->GetComponent(QStringLiteral("list_rez"), QStringLiteral("list_box")));
-    SortResultLines(m_host.SearchResults);
     if (list) {
         list->ClearItems();
         for (const QString &line : std::as_const(m_host.SearchResults)) {

@@ -18,7 +18,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <atomic>
 #include <memory>
 
 class QThread;

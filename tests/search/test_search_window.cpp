@@ -354,6 +354,14 @@ TEST_F(SearchWindowTest, AMissingPageIsReportedOnceAndTheOthersAreSearched) {
     find(QStringLiteral("тормоз"));
     EXPECT_EQ(window->SearchResults, QStringList{QStringLiteral("Двигатель=pages\\b.htm")});
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Не найден файл \r\npages\\gone.htm")});
+
+    // The next search asks the same index: no page is read or reported again.
+    const SearchIndex *built = search->index();
+    ASSERT_NE(built, nullptr);
+    find(QStringLiteral("двигател"));
+    EXPECT_EQ(search->index(), built);
+    EXPECT_EQ(window->SearchResults, QStringList{QStringLiteral("Двигатель=pages\\b.htm")});
+    EXPECT_EQ(ui.messages.size(), 1);
 }
 
 TEST_F(SearchWindowTest, StopEndsTheExtractionAndTheNextSearchStillFinds) {
@@ -393,7 +401,7 @@ TEST_F(SearchWindowTest, StopEndsTheExtractionAndTheNextSearchStillFinds) {
     EXPECT_EQ(bar()->maximum(), pages + 4);
     EXPECT_EQ(bar()->value(), 0);
     // Stopped during the extraction: nothing was searched yet.
-    EXPECT_TRUE(search->index() == nullptr || !search->index()->isBuilt());
+    EXPECT_EQ(search->index(), nullptr);
     EXPECT_EQ(status()->text(), QStringLiteral("Текст не найден"));
 
     find(QStringLiteral("тормоз"));
