@@ -271,6 +271,9 @@ void THtmlViewer::finishLoading() {
     const int topBlocks = document()->blockCount();
 
     QTextDocument *top = document();
+    // The setup may have changed since the build began (a font set while the
+    // top was shown); the whole page keeps it, and so do the pages after it.
+    CopyDocumentSetup(*top, *whole);
     top->setParent(nullptr);
     whole->setParent(this);
     setDocument(whole);

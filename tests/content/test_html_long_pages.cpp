@@ -99,6 +99,21 @@ TEST_F(LongPageTest, ThePlaceAndTheSelectionCarryOver) {
     EXPECT_EQ(shown(), before);
 }
 
+TEST_F(LongPageTest, AFontSetWhileTheTopIsShownStaysForTheWholePage) {
+    ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+    ASSERT_TRUE(view->Viewer->isShowingTopOnly());
+    QFont font = view->Viewer->document()->defaultFont();
+    const int size = font.pointSize() + 7;
+    font.setPointSize(size);
+    view->Viewer->document()->setDefaultFont(font);
+
+    view->Viewer->finishLoading();
+    ASSERT_FALSE(view->Viewer->isShowingTopOnly());
+    EXPECT_EQ(view->Viewer->document()->defaultFont().pointSize(), size);
+    ASSERT_TRUE(view->LoadFile("index.htm"));
+    EXPECT_EQ(view->Viewer->document()->defaultFont().pointSize(), size) << "the next page lost the font";
+}
+
 TEST_F(LongPageTest, WhatNeedsTheWholePageWaitsForIt) {
     struct Case {
         const char *name;
