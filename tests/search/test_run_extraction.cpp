@@ -6,10 +6,8 @@
 #include "SearchFixtures.h"
 
 #include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
 #include "search/RunExtraction.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -197,14 +195,12 @@ TEST(RunExtraction, EmptyPage) {
 }
 
 TEST(RunExtraction, EveryPageOfTheSampleManual) {
-    const QString root = QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual/");
-    QFile index(root + "file.ind");
-    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const MemoryBook book = sampleManualBook();
     int compared = 0;
-    for (const SearchPage &page : ReadIndexFile(index.readAll())) {
-        QFile file(toNativePath(root + page.file));
-        if (!file.open(QIODevice::ReadOnly)) continue;  // the sample lists one page that is not there
-        expectSameRuns(file.readAll(), qPrintable(page.file));
+    for (const SearchPage &page : book.pages) {
+        const auto file = book.files.constFind(page.file);
+        if (file == book.files.cend()) continue;  // the sample lists one page that is not there
+        expectSameRuns(*file, qPrintable(page.file));
         ++compared;
     }
     EXPECT_GE(compared, 40);

@@ -77,26 +77,6 @@ const RuleCase kRuleCases[] = {
 
 void PrintTo(const RuleCase &c, std::ostream *os) { *os << c.name; }
 
-class SearchRules : public testing::TestWithParam<RuleCase> {};
-
-TEST_P(SearchRules, IndexAndWalkAgreeWithTheRule) {
-    const RuleCase &c = GetParam();
-    MemoryBook book;
-    book.add("a.htm", "Заголовок", QString::fromUtf8(c.html));
-    const QString query = QString::fromUtf8(c.query);
-    const QList<int> expected = c.found ? QList<int>{0} : QList<int>{};
-
-    for (Form form : {Form::Plain, Form::Coded}) {
-        SearchIndex index;
-        buildIn(index, form, book.pages, book.loader());
-        EXPECT_EQ(index.find(query), expected) << nameOf(form);
-    }
-    EXPECT_EQ(findByWalk(book.pages, book.loader(), query), expected) << "walk";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SearchRules, testing::ValuesIn(kRuleCases),
-                         [](const auto &info) { return std::string(info.param.name); });
-
 // Queries whose pieces fall on the edges of words: the coded index splits
 // runs and queries at spaces, so every way a space, a tab or a run's end can
 // meet a query is checked, through both ways the index can answer.
@@ -147,9 +127,11 @@ const RuleCase kTokenEdgeCases[] = {
     {"cyrillic_across_a_space", "<p>Замена масла</p>", "на мас", true},
 };
 
-class TokenEdges : public testing::TestWithParam<RuleCase> {};
+// Each case through the walk and every way the index can answer: kept
+// plain, and coded with both ways of looking for codewords.
+class RuleCases : public testing::TestWithParam<RuleCase> {};
 
-TEST_P(TokenEdges, EveryWayOfAnsweringAgreesWithTheWalk) {
+TEST_P(RuleCases, EveryWayOfAnsweringAgreesWithTheWalk) {
     const RuleCase &c = GetParam();
     MemoryBook book;
     book.add("a.htm", "", QString::fromUtf8(c.html));
@@ -169,8 +151,9 @@ TEST_P(TokenEdges, EveryWayOfAnsweringAgreesWithTheWalk) {
     EXPECT_EQ(index.codedText().findPages(folded, SIZE_MAX), expected) << "codeword searches";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TokenEdges, testing::ValuesIn(kTokenEdgeCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+const auto caseName = [](const auto &info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(MatchingRules, RuleCases, testing::ValuesIn(kRuleCases), caseName);
+INSTANTIATE_TEST_SUITE_P(TokenEdges, RuleCases, testing::ValuesIn(kTokenEdgeCases), caseName);
 
 TEST(SearchIndex, TitlesAndPageBoundariesAreNotText) {
     MemoryBook book;

@@ -18,6 +18,7 @@
 #include "structure/SkStract.h"
 #include "support/AuthorText.h"
 #include "support/RecordingUi.h"
+#include "support/SearchFixture.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -45,49 +46,6 @@ align=client
 link_tree=tree
 )";
 
-// Every object the window knows by name, laid out as a manual would.
-const char *const kSearch = R"([search]
-type=form
-caption=Поиск
-width=400
-height=400
-[query_panel]
-type=panel
-align=top
-height=150
-[edit_find]
-type=edit_box
-master=query_panel
-action=find_slovo
-[but_find]
-type=button
-master=query_panel
-caption=Искать
-action=find_slovo
-[radio_all]
-type=r_button
-master=query_panel
-check=1
-[radio_chap]
-type=r_button
-master=query_panel
-[radio_curent]
-type=r_button
-master=query_panel
-[progress]
-type=progress_bar
-master=query_panel
-[label_status]
-type=label
-master=query_panel
-[panel_results]
-type=parent_panel
-align=client
-[list_rez]
-type=list_box
-master=panel_results
-align=client
-)";
 
 // "Тормоза" is listed twice; markup splits "Замена масла"; a source line
 // break lies inside "regular expression"; "секрет" lives only in a script.
@@ -118,7 +76,7 @@ protected:
     void open(const QList<ArchiveWriter::Member> &extra, const QByteArray &index = cp1251(kIndex)) {
         QList<ArchiveWriter::Member> members = {
             {"struct_main.txt", structure(kMain)},   {"struct_show.txt", structure(kShow)},
-            {"struct_search.txt", structure(kSearch)}, {"file.ind", index},
+            {"struct_search.txt", QByteArray(kMinimalSearchStructure)}, {"file.ind", index},
             {"tree.txt", cp1251(kTree)},             {"pages\\a.htm", cp1251(kPageA)},
             {"pages\\b.htm", cp1251(kPageB)},        {"pages\\c.htm", cp1251(kPageC)},
         };
