@@ -15,14 +15,14 @@ void CopyDocumentSetup(const QTextDocument &from, QTextDocument &to) {
 }
 
 BackgroundPageBuild::BackgroundPageBuild(const QString &html, const QTextDocument &like,
-                                         QHash<QUrl, QVariant> styleSheets, QObject *parent)
+                                         const QHash<QUrl, QVariant> &styleSheets, QObject *parent)
     : QObject(parent), m_document(new QTextDocument) {
     CopyDocumentSetup(like, *m_document);
-    // A document without a parent would otherwise look for resources as
-    // files relative to the working folder.
-    m_document->setResourceProvider([styleSheets = std::move(styleSheets)](const QUrl &url) {
-        return styleSheets.value(url);
-    });
+    // In the document's own store, as that is looked in first: a document
+    // without a parent would otherwise read a same-named file of the working
+    // folder before asking any resource provider.
+    for (auto it = styleSheets.cbegin(); it != styleSheets.cend(); ++it)
+        m_document->addResource(QTextDocument::StyleSheetResource, it.key(), it.value());
 
     QTextDocument *document = m_document;
     QThread *home = thread();
@@ -45,6 +45,5 @@ QTextDocument *BackgroundPageBuild::take() {
     m_thread->wait();
     QTextDocument *document = m_document;
     m_document = nullptr;
-    if (document) document->setResourceProvider(QTextDocument::ResourceProvider());
     return document;
 }

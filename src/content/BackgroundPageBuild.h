@@ -22,7 +22,7 @@ public:
     // Starts building html into a document set up like `like` (its default
     // font, style sheet, margins and text options). Style sheets the page
     // links are served from styleSheets by address; nothing else is loaded.
-    BackgroundPageBuild(const QString &html, const QTextDocument &like, QHash<QUrl, QVariant> styleSheets,
+    BackgroundPageBuild(const QString &html, const QTextDocument &like, const QHash<QUrl, QVariant> &styleSheets,
                         QObject *parent = nullptr);
     // Waits for the worker; a document nobody took is deleted.
     ~BackgroundPageBuild() override;

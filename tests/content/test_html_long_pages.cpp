@@ -6,7 +6,9 @@
 #include "content/PagePreview.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -78,6 +80,21 @@ TEST_F(LongPageTest, TheWholePageGetsItsStyleSheetAndPicturesFromTheArchive) {
         }
     EXPECT_TRUE(logoFound) << "the picture at the end of the page did not come from the archive";
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(LongPageTest, TheArchivesStyleSheetWinsOverASameNamedFileInTheWorkingFolder) {
+    // The page's own spelling of the sheet is a plain file name on this system.
+    TempDir elsewhere;
+    elsewhere.write(QStringLiteral("..\\css\\main.css"), ".big { color: #0000ff; }");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(working); });
+
+    ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+    view->Viewer->finishLoading();
+    const QTextCursor styled = view->Viewer->document()->find(QStringLiteral("closing words"));
+    ASSERT_FALSE(styled.isNull());
+    EXPECT_EQ(styled.charFormat().foreground().color(), QColor(255, 0, 0));
 }
 
 TEST_F(LongPageTest, ThePlaceAndTheSelectionCarryOver) {
