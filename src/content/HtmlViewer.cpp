@@ -103,11 +103,11 @@ QList<QRegularExpressionMatch> styleSheetLinks(const QString &html) {
 
 // Linked style sheets reach loadResource only when they say they are CSS;
 // the manual's pages often leave the type out.
-QString typeLinkedStyleSheets(const QString &html) {
+QString typeLinkedStyleSheets(const QString &html, const QList<QRegularExpressionMatch> &links) {
     static const QRegularExpression typed(QStringLiteral(R"(\btype\s*=)"), QRegularExpression::CaseInsensitiveOption);
     QString result;
     qsizetype copied = 0;
-    for (const QRegularExpressionMatch &match : styleSheetLinks(html)) {
+    for (const QRegularExpressionMatch &match : links) {
         if (typed.match(match.capturedView(0)).hasMatch()) continue;
         result += QStringView(html).mid(copied, match.capturedStart(0) + 5 - copied);
         result += QLatin1String(" type=\"text/css\"");
@@ -193,14 +193,16 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     stopMovies();
     m_baseFolder = baseFolder;
     m_styleSheets.clear();
-    const QString page = typeLinkedStyleSheets(stripHidden(html));
+    const QString shown = stripHidden(html);
+    const QList<QRegularExpressionMatch> links = styleSheetLinks(shown);
+    const QString page = typeLinkedStyleSheets(shown, links);
     const qsizetype cut = page.size() >= kLongPageLength ? PagePreviewEnd(page, kPagePreviewLength) : -1;
     startFreshDocument();
     setHtml(cut < 0 ? page : page.left(cut));
     if (cut < 0) return;
     // The top is on the screen before the whole page starts building: on a
     // busy machine the reader's view comes first.
-    loadLinkedStyleSheets(page);
+    loadLinkedStyleSheets(links);
     m_rest = new BackgroundPageBuild(page, *document(), m_styleSheets, this);
     connect(m_rest, &BackgroundPageBuild::finished, this, &THtmlViewer::finishLoading);
 }
@@ -238,17 +240,16 @@ void THtmlViewer::dropBackgroundBuild() {
     m_rest = nullptr;
 }
 
-void THtmlViewer::loadLinkedStyleSheets(const QString &html) {
-    // Read here, as the build's thread must not touch the archive; the top
-    // of the page then finds them read already.
+void THtmlViewer::loadLinkedStyleSheets(const QList<QRegularExpressionMatch> &links) {
+    // Read here, as the build's thread must not touch the archive. Those the
+    // top links come out of m_styleSheets, read already.
     static const QRegularExpression href(QStringLiteral(R"(\bhref\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))"),
                                          QRegularExpression::CaseInsensitiveOption);
-    for (const QRegularExpressionMatch &link : styleSheetLinks(html)) {
+    for (const QRegularExpressionMatch &link : links) {
         QString address = href.match(link.capturedView(0)).captured(1);
         if (address.startsWith(QLatin1Char('"')) || address.startsWith(QLatin1Char('\'')))
             address = address.mid(1, address.size() - 2);
-        const QUrl url(address);
-        if (!address.isEmpty() && !m_styleSheets.contains(url)) loadResource(QTextDocument::StyleSheetResource, url);
+        if (!address.isEmpty()) loadResource(QTextDocument::StyleSheetResource, QUrl(address));
     }
 }
 

@@ -18,6 +18,7 @@
 
 class BackgroundPageBuild;
 class QMovie;
+class QRegularExpressionMatch;
 
 class THtmlViewer : public QTextBrowser {
     Q_OBJECT
@@ -73,7 +74,8 @@ private:
     void startFreshDocument();
     void deleteSoon(QObject *object);
     void dropBackgroundBuild();
-    void loadLinkedStyleSheets(const QString &html);
+    // Reads the style sheets of the page's <link> tags into m_styleSheets.
+    void loadLinkedStyleSheets(const QList<QRegularExpressionMatch> &links);
 
     PageHistory m_history;
     QString m_currentFile;
