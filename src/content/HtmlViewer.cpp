@@ -193,6 +193,7 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     stopMovies();
     m_baseFolder = baseFolder;
     m_styleSheets.clear();
+    m_pictures.clear();
     const QString shown = stripHidden(html);
     const QList<QRegularExpressionMatch> links = styleSheetLinks(shown);
     const QString page = typeLinkedStyleSheets(shown, links);
@@ -403,6 +404,17 @@ QVariant THtmlViewer::loadResource(int type, const QUrl &url) {
 }
 
 QVariant THtmlViewer::loadImage(const QString &name, const QUrl &url) {
+    // The whole of a long page asks again for what its top has shown: the
+    // picture is not read twice, and an animation goes on where it is.
+    const QString key = url.toString();
+    if (const QMovie *movie = m_movies.value(key)) return movie->currentImage();
+    if (const auto known = m_pictures.constFind(key); known != m_pictures.cend()) return *known;
+    const QImage image = readPicture(name, url);
+    if (!m_movies.contains(key)) m_pictures.insert(key, image);
+    return image;
+}
+
+QImage THtmlViewer::readPicture(const QString &name, const QUrl &url) {
     // A missing picture is no error for the reader: the page shows without it.
     if (!ResourceExists(name)) return placeholderImage();
     const auto pack = OpenPack(name);
@@ -415,9 +427,7 @@ QVariant THtmlViewer::loadImage(const QString &name, const QUrl &url) {
         auto *movie = new QMovie(buffer, QByteArray(), this);
         buffer->setParent(movie);
         if (movie->isValid() && movie->frameCount() != 1) {
-            const QString key = url.toString();
-            if (QMovie *old = m_movies.take(key)) old->deleteLater();
-            m_movies.insert(key, movie);
+            m_movies.insert(url.toString(), movie);
             connect(movie, &QMovie::frameChanged, this, [this, movie, url] {
                 document()->addResource(QTextDocument::ImageResource, url, movie->currentImage());
                 viewport()->update();

@@ -11,6 +11,7 @@
 #include "content/PageHistory.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QTextBrowser>
@@ -68,6 +69,8 @@ protected:
 private:
     QString resourceName(const QUrl &url) const;
     QVariant loadImage(const QString &name, const QUrl &url);
+    // Reads and decodes a picture; an animated one plays in a movie of m_movies.
+    QImage readPicture(const QString &name, const QUrl &url);
     QString documentOf(const QString &file, const QString &resolved);
     void showDocument(const QString &html, const QString &baseFolder);
     void stopMovies();
@@ -85,4 +88,7 @@ private:
     QPointer<BackgroundPageBuild> m_rest;
     // Style sheets the page shown links, for a build that cannot read them.
     QHash<QUrl, QVariant> m_styleSheets;
+    // Still pictures of the page shown, by address, read once for its top and
+    // its whole.
+    QHash<QString, QImage> m_pictures;
 };

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMovie>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,10 +19,11 @@ namespace {
 
 // Sections of text with tables, up past the length shown top first, then a
 // styled paragraph, a picture and an anchor at the very end. Its head links
-// a style sheet and a missing icon, which is no style sheet to read.
-QByteArray veryLongPage() {
+// a style sheet and a missing icon, which is no style sheet to read. `top`
+// opens the body.
+QByteArray veryLongPage(const QByteArray &top = {}) {
     QByteArray page = "<html><head><title>Long</title><link rel=\"stylesheet\" href=\"..\\css\\main.css\">"
-                     "<link rel=\"icon\" href=\"no_such.ico\"></head><body>";
+                     "<link rel=\"icon\" href=\"no_such.ico\"></head><body>" + top;
     for (int i = 0; page.size() < kLongPageLength + 20000; ++i) {
         page += "<h3>Section " + QByteArray::number(i) + "</h3><p>Check the track tension, the oil level and the "
                 "brake before every ride.</p><table border=\"1\"><tr><td>Unit " + QByteArray::number(i) +
@@ -95,6 +98,36 @@ TEST_F(LongPageTest, TheArchivesStyleSheetWinsOverASameNamedFileInTheWorkingFold
     const QTextCursor styled = view->Viewer->document()->find(QStringLiteral("closing words"));
     ASSERT_FALSE(styled.isNull());
     EXPECT_EQ(styled.charFormat().foreground().color(), QColor(255, 0, 0));
+}
+
+TEST_F(LongPageTest, PicturesTheTopShowedAreNotReadAgainForTheWholePage) {
+    dir.write(QStringLiteral("img/top.png"), pngOf(9, 4));
+    dir.write(QStringLiteral("pages/pictures.htm"),
+              veryLongPage("<p><img src=\"..\\img\\top.png\"><img src=\"..\\img\\anim.gif\"></p>"));
+    ASSERT_TRUE(view->LoadFile("pages\\pictures.htm"));
+    ASSERT_TRUE(view->Viewer->isShowingTopOnly());
+    const QUrl still(QStringLiteral("..\\img\\top.png"));
+    const QUrl animated(QStringLiteral("..\\img\\anim.gif"));
+    for (const QUrl &url : {still, animated})
+        ASSERT_FALSE(view->Viewer->document()->resource(QTextDocument::ImageResource, url).value<QImage>().isNull());
+    const QList<QMovie *> movies = view->Viewer->findChildren<QMovie *>();
+    ASSERT_EQ(movies.size(), 1);
+    // Read again, the still picture would now be the placeholder.
+    ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("img/top.png")));
+
+    view->Viewer->finishLoading();
+    ASSERT_FALSE(view->Viewer->isShowingTopOnly());
+    QTextDocument *whole = view->Viewer->document();
+    EXPECT_EQ(whole->resource(QTextDocument::ImageResource, still).value<QImage>().size(), QSize(9, 4));
+    EXPECT_FALSE(whole->resource(QTextDocument::ImageResource, animated).value<QImage>().isNull());
+    EXPECT_EQ(view->Viewer->findChildren<QMovie *>(), movies) << "the animation started over";
+    EXPECT_EQ(movies.first()->state(), QMovie::Running);
+
+    // A page shown anew reads its pictures anew.
+    dir.write(QStringLiteral("img/top.png"), pngOf(3, 2));
+    ASSERT_TRUE(view->LoadFile("pages\\pictures.htm"));
+    EXPECT_EQ(view->Viewer->document()->resource(QTextDocument::ImageResource, still).value<QImage>().size(),
+              QSize(3, 2));
 }
 
 TEST_F(LongPageTest, ThePlaceAndTheSelectionCarryOver) {
