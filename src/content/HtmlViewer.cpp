@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMovie>
@@ -292,11 +293,19 @@ void THtmlViewer::finishLoading() {
 }
 
 void THtmlViewer::keyPressEvent(QKeyEvent *event) {
-    // Keys that reach the page's end need all of it.
+    // Keys that reach the page's end need all of it; Shift+End only reaches
+    // the end of a line.
     if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::MoveToEndOfDocument) ||
-        event->matches(QKeySequence::SelectEndOfDocument) || event->key() == Qt::Key_End)
+        event->matches(QKeySequence::SelectEndOfDocument) ||
+        (event->key() == Qt::Key_End && event->modifiers() == Qt::NoModifier))
         finishLoading();
     QTextBrowser::keyPressEvent(event);
+}
+
+void THtmlViewer::contextMenuEvent(QContextMenuEvent *event) {
+    // The standard menu's "Select All" would select only the top.
+    finishLoading();
+    QTextBrowser::contextMenuEvent(event);
 }
 
 void THtmlViewer::goToAnchor(const QString &anchor) {

@@ -65,6 +65,7 @@ signals:
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QString resourceName(const QUrl &url) const;

@@ -5,10 +5,14 @@
 #include "content/HtmlFixture.h"
 #include "content/PagePreview.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMovie>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -185,6 +189,89 @@ TEST_F(LongPageTest, WhatNeedsTheWholePageWaitsForIt) {
         c.act(view);
         EXPECT_FALSE(view->Viewer->isShowingTopOnly());
         EXPECT_TRUE(c.holds(view));
+    }
+}
+
+// The viewer's keyboard, as the reader presses it.
+void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(LongPageTest, TheEndKeysWaitForTheWholePageAndLineEndsDoNot) {
+    struct Case {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool waits;
+        bool atTheBottom;
+    };
+    const Case cases[] = {
+        {"End", Qt::Key_End, Qt::NoModifier, true, true},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true, false},
+        {"Ctrl+Shift+End", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, true, false},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
+        ASSERT_TRUE(view->Viewer->isShowingTopOnly());
+        press(view->Viewer, c.key, c.modifiers);
+        EXPECT_EQ(view->Viewer->isShowingTopOnly(), !c.waits);
+        if (c.atTheBottom) {
+            EXPECT_GT(view->Viewer->position(), 0);
+            EXPECT_EQ(view->Viewer->position(), view->Viewer->verticalScrollBar()->maximum());
+        }
+    }
+}
+
+// The selection ends with the last words of the page (a picture after them).
+bool endsWithTheClosingWords(QString selected) {
+    selected.remove(QChar::ObjectReplacementCharacter);
+    return selected.trimmed().endsWith(QStringLiteral("closing words"));
+}
+
+TEST_F(LongPageTest, SelectingAllTakesTheWholePage) {
+    struct Case {
+        const char *name;
+        std::function<THtmlViewer *()> open;
+        std::function<void(THtmlViewer *)> act;
+    };
+    const auto openInTheView = [this]() -> THtmlViewer * {
+        return view->LoadFile("pages\\long.htm") ? view->Viewer : nullptr;
+    };
+    TSkStract *sk = nullptr;
+    const Case cases[] = {
+        {"Ctrl+A", openInTheView, [](THtmlViewer *v) { press(v, Qt::Key_A, Qt::ControlModifier); }},
+        {"the context menu", openInTheView,
+         [](THtmlViewer *v) {
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10), v->mapToGlobal(QPoint(10, 10)));
+             QCoreApplication::sendEvent(v, &event);
+             QMenu *menu = v->findChild<QMenu *>();
+             ASSERT_NE(menu, nullptr);
+             QAction *selectAll = menu->findChild<QAction *>(QStringLiteral("select-all"));
+             ASSERT_NE(selectAll, nullptr);
+             selectAll->trigger();
+             menu->close();
+         }},
+        {"html_sel_all",
+         [&]() -> THtmlViewer * {
+             sk = load("[main]\ntype=form\n[page]\ntype=html\nload=pages\\long.htm\n");
+             auto *built = qobject_cast<TSkHtml *>(sk->GetComponent(QStringLiteral("page"), QStringLiteral("html")));
+             return built ? built->Viewer : nullptr;
+         },
+         [&](THtmlViewer *) { sk->RunActionText(QStringLiteral("html_sel_all*page")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        THtmlViewer *viewer = c.open();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->isShowingTopOnly());
+        c.act(viewer);
+        EXPECT_FALSE(viewer->isShowingTopOnly());
+        const QString selected = viewer->textCursor().selectedText();
+        EXPECT_TRUE(selected.startsWith(QStringLiteral("Section 0"))) << selected.left(40).toStdString();
+        EXPECT_TRUE(endsWithTheClosingWords(selected)) << selected.right(40).toStdString();
     }
 }
 
