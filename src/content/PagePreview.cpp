@@ -24,12 +24,17 @@ bool startsBlock(QStringView name) {
 // Elements whose content spans on until their end tag: while one is open,
 // the page cannot be cut (a block inside it would lose its formatting).
 // Paragraphs, list items and cells close by themselves and need no count.
-bool spansContent(QStringView name) {
-    return isOneOf(name, {"table", "div", "ul", "ol", "dl", "pre", "blockquote", "center", "address", "form",
-                          "font", "span", "a", "b", "i", "u", "s", "strike", "strong", "em", "small", "big", "sub",
-                          "sup", "tt", "code", "kbd", "samp", "var", "cite", "nobr", "select", "object", "map",
-                          "iframe", "noscript", "label", "button", "fieldset", "q", "abbr", "acronym", "dfn", "del",
-                          "ins", "marquee", "applet", "frameset", "noframes"});
+constexpr std::array kSpanning = {
+    "table", "div", "ul", "ol", "dl", "pre", "blockquote", "center", "address", "form", "font", "span", "a", "b",
+    "i", "u", "s", "strike", "strong", "em", "small", "big", "sub", "sup", "tt", "code", "kbd", "samp", "var",
+    "cite", "nobr", "select", "object", "map", "iframe", "noscript", "label", "button", "fieldset", "q", "abbr",
+    "acronym", "dfn", "del", "ins", "marquee", "applet", "frameset", "noframes"};
+
+// Where the name stands in kSpanning; -1 for an element that spans nothing.
+int spanningIndex(QStringView name) {
+    for (std::size_t k = 0; k < kSpanning.size(); ++k)
+        if (name.compare(QLatin1StringView(kSpanning[k]), Qt::CaseInsensitive) == 0) return int(k);
+    return -1;
 }
 
 // Elements whose content is not markup: skipped to their end tag.
@@ -57,10 +62,8 @@ qsizetype tagEnd(QStringView html, qsizetype at) {
 }  // namespace
 
 qsizetype PagePreviewEnd(QStringView html, qsizetype from) {
-    int open = 0;  // elements spanning content, still open
-    std::array<int, 64> counts{};
-    QStringView counted[64];
-    int kinds = 0;
+    int open = 0;                                // elements spanning content, still open
+    std::array<int, kSpanning.size()> counts{};  // of each, by its place in kSpanning
     bool inBody = false;
     qsizetype i = 0;
     while ((i = html.indexOf(u'<', i)) >= 0) {
@@ -90,7 +93,9 @@ qsizetype PagePreviewEnd(QStringView html, qsizetype from) {
         if (end < 0) return -1;
 
         if (!closing && inBody && open == 0 && i >= from && startsBlock(name)) return i;
-        if (isOneOf(name, {"body"}) || (closing && isOneOf(name, {"head"}))) inBody = true;
+        if (name.compare(QLatin1StringView("body"), Qt::CaseInsensitive) == 0 ||
+            (closing && name.compare(QLatin1StringView("head"), Qt::CaseInsensitive) == 0))
+            inBody = true;
 
         if (!closing && holdsRawText(name)) {
             // Its end tag, whatever case it is written in.
@@ -104,13 +109,7 @@ qsizetype PagePreviewEnd(QStringView html, qsizetype from) {
             i = close;
             continue;
         }
-        if (spansContent(name)) {
-            int kind = 0;
-            while (kind < kinds && counted[kind].compare(name, Qt::CaseInsensitive) != 0) ++kind;
-            if (kind == kinds) {
-                if (kinds == int(counts.size())) return -1;
-                counted[kinds++] = name;
-            }
+        if (const int kind = spanningIndex(name); kind >= 0) {
             if (closing) {
                 if (counts[kind] > 0) {
                     --counts[kind];
