@@ -15,6 +15,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 
 struct ShellCall {
     QString file, parameters, verb;
@@ -50,6 +52,19 @@ inline QByteArray twoFrameGif() {
         gif += QByteArray("\x02\x02", 2) + QByteArray(data, 2) + QByteArray("\x00", 1);
     }
     return gif + QByteArray("\x3b", 1);
+}
+
+// Every picture the document refers to, as the document fetches it.
+inline QList<std::pair<QString, QImage>> picturesOf(QTextDocument *document) {
+    QList<std::pair<QString, QImage>> pictures;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QString name = format.toImageFormat().name();
+            pictures.append({name, document->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>()});
+        }
+    return pictures;
 }
 
 // A page tall enough to scroll, with the anchor "part" far down.

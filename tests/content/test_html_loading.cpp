@@ -7,24 +7,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMovie>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
 
 namespace {
-
-// Every picture the document refers to, as the document fetches it.
-QList<std::pair<QString, QImage>> picturesOf(QTextDocument *document) {
-    QList<std::pair<QString, QImage>> pictures;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QString name = format.toImageFormat().name();
-            pictures.append({name, document->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>()});
-        }
-    return pictures;
-}
 
 class HtmlLoadingTest : public HtmlFixture {};
 

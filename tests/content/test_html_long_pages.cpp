@@ -2,6 +2,7 @@
 // on a worker thread replaces it without a visible change, and whatever needs
 // the whole page gets it.
 
+#include "content/BackgroundPageBuild.h"
 #include "content/HtmlFixture.h"
 #include "content/PagePreview.h"
 
@@ -16,7 +17,6 @@
 #include <QMovie>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
@@ -76,16 +76,9 @@ TEST_F(LongPageTest, TheWholePageGetsItsStyleSheetAndPicturesFromTheArchive) {
     const QTextCursor styled = document->find(QStringLiteral("closing words"));
     ASSERT_FALSE(styled.isNull());
     EXPECT_EQ(styled.charFormat().foreground().color(), QColor(255, 0, 0));
-    bool logoFound = false;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QImage image =
-                document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
-            logoFound = image.size() == QSize(7, 5);
-        }
-    EXPECT_TRUE(logoFound) << "the picture at the end of the page did not come from the archive";
+    const auto pictures = picturesOf(document);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].second.size(), QSize(7, 5)) << "the picture at the end of the page did not come from the archive";
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
 }
 
@@ -134,6 +127,22 @@ TEST_F(LongPageTest, PicturesTheTopShowedAreNotReadAgainForTheWholePage) {
               QSize(3, 2));
 }
 
+TEST_F(LongPageTest, AStyleSheetLinkedFromTheBodyBelowTheTopStylesTheWholePage) {
+    dir.write(QStringLiteral("css/late.css"), ".big { font-weight: bold; }");
+    QByteArray page = veryLongPage();
+    page.replace("<a name=\"last\">", "<link rel=\"stylesheet\" href=\"..\\css\\late.css\"/><a name=\"last\">");
+    dir.write(QStringLiteral("pages/late.htm"), page);
+    ASSERT_TRUE(view->LoadFile("pages\\late.htm"));
+    ASSERT_TRUE(view->Viewer->isShowingTopOnly());
+    ASSERT_FALSE(view->Viewer->toPlainText().contains(QStringLiteral("closing words")));
+
+    view->Viewer->finishLoading();
+    const QTextCursor styled = view->Viewer->document()->find(QStringLiteral("closing words"));
+    ASSERT_FALSE(styled.isNull());
+    EXPECT_EQ(styled.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(styled.charFormat().foreground().color(), QColor(255, 0, 0)) << "the head's sheet was lost";
+}
+
 TEST_F(LongPageTest, ThePlaceAndTheSelectionCarryOver) {
     ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
     ASSERT_TRUE(view->Viewer->isShowingTopOnly());
@@ -175,17 +184,26 @@ TEST_F(LongPageTest, WhatNeedsTheWholePageWaitsForIt) {
         std::function<bool(TSkHtml *)> holds;
     };
     const Case cases[] = {
-        {"find", [](TSkHtml *v) { EXPECT_TRUE(v->FindText(QStringLiteral("closing words"))); },
+        {"find",
+         [](TSkHtml *v) {
+             ASSERT_TRUE(v->LoadFile("pages\\long.htm"));
+             ASSERT_TRUE(v->Viewer->isShowingTopOnly());
+             EXPECT_TRUE(v->FindText(QStringLiteral("closing words")));
+         },
          [](TSkHtml *v) { return v->Viewer->textCursor().selectedText() == QStringLiteral("closing words"); }},
         {"anchor", [](TSkHtml *v) { ASSERT_TRUE(v->LoadFile("pages\\long.htm#last")); },
          [](TSkHtml *v) { return v->Viewer->position() > 0; }},
-        {"position below the top", [](TSkHtml *v) { v->SetPosition(100000); },
+        {"position below the top",
+         [](TSkHtml *v) {
+             ASSERT_TRUE(v->LoadFile("pages\\long.htm"));
+             ASSERT_TRUE(v->Viewer->isShowingTopOnly());
+             v->SetPosition(100000);
+         },
          [](TSkHtml *v) { return v->Viewer->position() > 50000; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(view->LoadFile("index.htm"));
-        if (std::string(c.name) != "anchor") ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
         c.act(view);
         EXPECT_FALSE(view->Viewer->isShowingTopOnly());
         EXPECT_TRUE(c.holds(view));
@@ -279,9 +297,12 @@ TEST_F(LongPageTest, APageShownMeanwhileIsNotReplacedByTheLateBuild) {
     ASSERT_TRUE(view->LoadFile("pages\\long.htm"));
     ASSERT_TRUE(view->LoadFile("index.htm"));
     EXPECT_FALSE(view->Viewer->isShowingTopOnly());
+    // The build thrown away ends on its own; only then could it have shown.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 1500) QCoreApplication::processEvents();
+    while (!view->Viewer->findChildren<BackgroundPageBuild *>().isEmpty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(view->Viewer->findChildren<BackgroundPageBuild *>().isEmpty()) << "the late build never ended";
     EXPECT_TRUE(view->Viewer->toPlainText().contains(QStringLiteral("alpha beta")));
     EXPECT_FALSE(view->Viewer->toPlainText().contains(QStringLiteral("Section 1")));
     EXPECT_TRUE(view->CurrentFile().endsWith(QStringLiteral("index.htm")));
