@@ -1,8 +1,8 @@
 #include "content/SkTree.h"
 
-#include "archive/TextUtils.h"
 #include "SkinControl/SkButtons.h"
 #include "archive/Pack.h"
+#include "archive/TextUtils.h"
 #include "content/PageHelpers.h"
 #include "content/TreeDescription.h"
 #include "structure/Layout.h"

@@ -3,16 +3,14 @@
 
 #include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
-#include "archive/Cp1251.h"
 #include "archive/Pack.h"
 #include "archive/PathUtils.h"
 #include "support/AuthorText.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -245,15 +243,7 @@ TEST_F(ArchiveTest, PackIsAReadOnlyStreamAtItsStart) {
     EXPECT_EQ(ui.messages, QStringList{kNotFound + QStringLiteral("none.txt")});
 }
 
-QByteArray encodedPicture(const char *format) {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+QByteArray encodedPicture(const char *format) { return pngOf(4, 3, Qt::red, format); }
 
 TEST_F(ArchiveTest, PicturesDecodeByExtensionAndNameTheFileOnFailure) {
     openBytes(ArchiveWriter::build({

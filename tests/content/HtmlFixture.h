@@ -4,7 +4,6 @@
 // anchor; a page view on a form; the shell verbs and messages recorded.
 
 #include "archive/ArchiveWriter.h"
-#include "archive/Cp1251.h"
 #include "archive/SystemUtils.h"
 #include "content/HtmlViewer.h"
 #include "content/SkHtml.h"
@@ -12,7 +11,6 @@
 #include "support/AuthorText.h"
 #include "support/TestPictures.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>

@@ -1,8 +1,4 @@
-#include "support/TestPictures.h"
 #include "printing/PictureWindow.h"
-
-#include "support/RecordingUi.h"
-#include "support/TempDir.h"
 
 #include "SkinControl/SkButtons.h"
 #include "SkinControl/SkPanels.h"
@@ -11,9 +7,11 @@
 #include "content/HtmlViewer.h"
 #include "content/SkHtml.h"
 #include "structure/SkinFrame.h"
+#include "support/RecordingUi.h"
+#include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>

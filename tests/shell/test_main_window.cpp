@@ -1,17 +1,16 @@
-#include "support/AuthorText.h"
-#include "support/SearchFixture.h"
 #include "shell/MainWindow.h"
-#include "shell/ShellTestSupport.h"
 
-#include "support/RecordingUi.h"
-#include "support/TempDir.h"
 #include "SkinControl/SkButtons.h"
 #include "SkinControl/SkLabel.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
-#include "archive/Cp1251.h"
 #include "shell/AboutWindow.h"
+#include "shell/ShellTestSupport.h"
 #include "structure/SkStract.h"
+#include "support/AuthorText.h"
+#include "support/RecordingUi.h"
+#include "support/SearchFixture.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QLocalServer>
