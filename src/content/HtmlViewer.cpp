@@ -119,6 +119,16 @@ QString typeLinkedStyleSheets(const QString &html, const QList<QRegularExpressio
     return result;
 }
 
+// The platform's parser takes a <link> in the body that is not written
+// "<link .../>" for an element that runs to the end of the page, and shows
+// nothing after it: every link tag is closed in place.
+QString closeLinkTags(const QString &html) {
+    if (!html.contains(QLatin1String("<link"), Qt::CaseInsensitive)) return html;
+    static const QRegularExpression open(QStringLiteral(R"((<link\b[^>]*?)\s*/?\s*>)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return QString(html).replace(open, QStringLiteral("\\1/>"));
+}
+
 // One spelling for one file, whichever folder it was reached from, so that
 // the history and the tree compare names as texts: the program's folder as
 // it is, the rest with "\".
@@ -197,7 +207,7 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     m_pictures.clear();
     const QString shown = stripHidden(html);
     const QList<QRegularExpressionMatch> links = styleSheetLinks(shown);
-    const QString page = typeLinkedStyleSheets(shown, links);
+    const QString page = closeLinkTags(typeLinkedStyleSheets(shown, links));
     const qsizetype cut = page.size() >= kLongPageLength ? PagePreviewEnd(page, kPagePreviewLength) : -1;
     startFreshDocument();
     setHtml(cut < 0 ? page : page.left(cut));

@@ -43,6 +43,20 @@ TEST_F(HtmlLoadingTest, TheLinkedStyleSheetComesFromTheArchive) {
     EXPECT_EQ(hit.charFormat().foreground().color(), QColor(255, 0, 0));
 }
 
+// However a link tag in the body is written, what follows it is shown.
+TEST_F(HtmlLoadingTest, TextAfterALinkInTheBodyIsShown) {
+    for (const char *link : {"<link rel=\"stylesheet\" href=\"css\\main.css\">",
+                             "<link rel=\"stylesheet\" type=\"text/css\" href=\"css\\main.css\">",
+                             "<LINK REL=icon HREF=i.ico >", "<link rel=\"stylesheet\" href=\"css\\main.css\" />"}) {
+        SCOPED_TRACE(link);
+        view->LoadText(QStringLiteral("<html><body><p>before</p>%1<p class=\"big\">after</p></body></html>")
+                           .arg(QString::fromLatin1(link)));
+        EXPECT_TRUE(view->Viewer->toPlainText().contains(QLatin1String("after")))
+            << view->Viewer->toPlainText().toStdString();
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
 TEST_F(HtmlLoadingTest, PagesAreWindows1251UnlessTheySayOtherwise) {
     struct Case {
         const char *page;
