@@ -4,7 +4,7 @@
 
 #include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -4,9 +4,9 @@
 // Bytes are counted as the page holds them on disk: one byte per character
 // in Windows-1251.
 
-#include "archive/Cp1251.h"
-#include "search/HtmlCharset.h"
-#include "search/LegHtmlParser.h"
+#include "base/Cp1251.h"
+#include "text/HtmlCharset.h"
+#include "text/LegHtmlParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // panels, buttons, labels), against creating the same 1,000 widgets directly
 // in code: the difference is what reading and interpreting the file costs.
 
-#include "structure/SkForm.h"
-#include "structure/SkStract.h"
+#include "interpreter/SkForm.h"
+#include "interpreter/SkStract.h"
 
 #include <benchmark/benchmark.h>
 

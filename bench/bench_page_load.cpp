@@ -9,11 +9,11 @@
 
 #include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
-#include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
-#include "content/HtmlViewer.h"
-#include "content/SkHtml.h"
-#include "search/HtmlCharset.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
+#include "text/HtmlCharset.h"
+#include "views/HtmlViewer.h"
+#include "views/SkHtml.h"
 
 #include <benchmark/benchmark.h>
 

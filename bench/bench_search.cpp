@@ -11,8 +11,8 @@
 // bench_search --dump DIR writes the generated pages to DIR and exits, for
 // comparisons with command-line search tools (bench/search_vs_rg.sh).
 
-#include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
 #include "search/RunExtraction.h"
 #include "search/SearchIndex.h"
 #include "search/WordCodedCode.h"

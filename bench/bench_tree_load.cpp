@@ -2,8 +2,8 @@
 // most 100 ms), against filling a plain QTreeWidget with the same nodes
 // from text already split.
 
-#include "archive/Cp1251.h"
-#include "content/SkTree.h"
+#include "base/Cp1251.h"
+#include "views/SkTree.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

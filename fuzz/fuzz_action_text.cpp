@@ -1,7 +1,7 @@
 // Action texts come from structure files and from links in pages, so the
 // splitter must take any text. Checks what every caller relies on.
 
-#include "actions/SkCommand.h"
+#include "language/SkCommand.h"
 
 #include <cstdint>
 #include <cstdlib>

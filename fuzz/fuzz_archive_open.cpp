@@ -2,7 +2,7 @@
 // stay inside the file and never crash, whatever the directory claims.
 
 #include "archive/Archive.h"
-#include "archive/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // Besides the sanitizers' checks, error positions must lie in the page and
 // the walk must end.
 
-#include "search/HtmlCharset.h"
-#include "search/LegHtmlParser.h"
+#include "text/HtmlCharset.h"
+#include "text/LegHtmlParser.h"
 
 #include <QByteArray>
 #include <QStringList>

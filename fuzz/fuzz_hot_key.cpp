@@ -1,7 +1,7 @@
 // Hot key texts come from structure files. Input: lines of 'page:key*action'
 // registered in turn, then every entry's own key pressed on its own page.
 
-#include "actions/SkHotKey.h"
+#include "language/SkHotKey.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // list file's bytes, read with both separators; each item must put its line
 // back together.
 
-#include "SkinControl/ListFile.h"
+#include "text/ListFile.h"
 
 #include <cstdint>
 #include <cstdlib>

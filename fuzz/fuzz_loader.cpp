@@ -3,11 +3,11 @@
 // crash nor leak past the interpreter's life.
 
 #include "archive/Archive.h"
-#include "archive/PathUtils.h"
-#include "archive/SettingsStore.h"
-#include "archive/UiServices.h"
-#include "structure/SkForm.h"
-#include "structure/SkStract.h"
+#include "base/PathUtils.h"
+#include "base/SettingsStore.h"
+#include "base/UiServices.h"
+#include "interpreter/SkForm.h"
+#include "interpreter/SkStract.h"
 
 #include <QApplication>
 #include <QFile>

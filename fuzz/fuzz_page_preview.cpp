@@ -2,7 +2,7 @@
 // either absent or the '<' of a tag at or after the asked start, and the
 // scan never reads outside the text.
 
-#include "content/PagePreview.h"
+#include "text/PagePreview.h"
 
 #include <QString>
 

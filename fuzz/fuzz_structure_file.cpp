@@ -1,7 +1,7 @@
 // Arbitrary bytes read as a structure file: every section and key listed is
 // found again by name, in any letter case, and the limits hold.
 
-#include "structure/StructureFile.h"
+#include "language/StructureFile.h"
 
 #include <cstdint>
 #include <cstdlib>

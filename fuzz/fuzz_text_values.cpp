@@ -2,10 +2,10 @@
 // captions and relative paths, plus the mount table and code-page bytes.
 // Besides not crashing, each function must keep the promise it makes.
 
-#include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
-#include "archive/SystemUtils.h"
-#include "archive/TextUtils.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
+#include "base/SystemUtils.h"
+#include "base/TextUtils.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // record must name a node, every parent must come before its child, and a
 // child must sit one level below its parent.
 
-#include "content/TreeDescription.h"
+#include "text/TreeDescription.h"
 
 #include <cstdint>
 #include <cstdlib>

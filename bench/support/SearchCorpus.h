@@ -3,7 +3,7 @@
 // Cyrillic text, markup, tables, references, scripts and comments) for the
 // search benchmarks. The same seed gives the same book every run.
 
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 #include "search/SearchIndex.h"
 
 #include <QRandomGenerator>

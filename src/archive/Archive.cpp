@@ -1,8 +1,8 @@
-#include "Archive.h"
+#include "archive/Archive.h"
 
-#include "Cp1251.h"
-#include "PathUtils.h"
-#include "UiServices.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
+#include "base/UiServices.h"
 
 #include <QFileInfo>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "ArchiveWriter.h"
+#include "archive/ArchiveWriter.h"
 
-#include "Archive.h"
+#include "archive/Archive.h"
 
 #include <QBuffer>
 #include <QtEndian>

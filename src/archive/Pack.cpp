@@ -1,6 +1,6 @@
-#include "Pack.h"
+#include "archive/Pack.h"
 
-#include "Archive.h"
+#include "archive/Archive.h"
 
 #include <QFileInfo>
 

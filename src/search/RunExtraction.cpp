@@ -1,9 +1,9 @@
 #include "search/RunExtraction.h"
 
-#include "archive/Cp1251.h"
-#include "search/HtmlCharset.h"
-#include "search/LegHtmlParser.h"
+#include "base/Cp1251.h"
 #include "search/SearchIndex.h"
+#include "text/HtmlCharset.h"
+#include "text/LegHtmlParser.h"
 
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "search/SearchIndex.h"
 
-#include "archive/Cp1251.h"
-#include "search/HtmlCharset.h"
-#include "search/LegHtmlParser.h"
+#include "base/Cp1251.h"
 #include "search/RunExtraction.h"
 #include "search/WordCodedBuilder.h"
+#include "text/HtmlCharset.h"
+#include "text/LegHtmlParser.h"
 
 #include <QSet>
 

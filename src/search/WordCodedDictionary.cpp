@@ -1,6 +1,6 @@
 #include "search/WordCodedDictionary.h"
 
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 #include "search/RangeHits.h"
 #include "search/RunExtraction.h"
 #include "search/WordCodedFind.h"

@@ -1,9 +1,9 @@
-#include "Automation.h"
+#include "shell/Automation.h"
 
-#include "AutomationUi.h"
-#include "StateDump.h"
-#include "structure/SkForm.h"
-#include "structure/SkStract.h"
+#include "interpreter/SkForm.h"
+#include "interpreter/SkStract.h"
+#include "shell/AutomationUi.h"
+#include "shell/StateDump.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

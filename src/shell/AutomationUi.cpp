@@ -1,6 +1,6 @@
-#include "AutomationUi.h"
+#include "shell/AutomationUi.h"
 
-#include "DesktopUi.h"
+#include "shell/DesktopUi.h"
 
 AutomationUi::AutomationUi() : m_previous(setUiServices(this)) {}
 

@@ -3,7 +3,7 @@
 // run, so messages are only logged (see DesktopUi.h), and file dialogs take
 // their answers from the script's queue.
 
-#include "archive/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QList>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "DesktopUi.h"
+#include "shell/DesktopUi.h"
 
-#include "archive/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QApplication>
 #include <QFileDialog>

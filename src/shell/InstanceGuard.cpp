@@ -1,6 +1,6 @@
 #include "shell/InstanceGuard.h"
 
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -74,25 +74,6 @@ QByteArray littleEndian32(quint32 value) {
 }
 
 }  // namespace
-
-std::optional<CopyDataRequest> parseCopyData(const QByteArray &block) {
-    if (block.size() < kRequestMinBlock) return std::nullopt;
-    CopyDataRequest request;
-    request.Code = qFromLittleEndian<quint16>(block.constData());
-    QByteArray name = block.mid(kRequestNameOffset, kRequestNameMax);
-    const qsizetype zero = name.indexOf('\0');
-    if (zero >= 0) name.truncate(zero);
-    request.Name = Cp1251::decode(name);
-    return request;
-}
-
-QByteArray makeCopyDataBlock(quint16 code, const QByteArray &name) {
-    QByteArray block(kRequestNameOffset, '\0');
-    qToLittleEndian(code, block.data());
-    block += name;
-    block += '\0';
-    return block;
-}
 
 QString defaultGuardName() {
     return QStringLiteral("QRX-") + userIdText() + qEnvironmentVariable("QUIRE_INSTANCE_SUFFIX");

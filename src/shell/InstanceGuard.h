@@ -16,6 +16,8 @@
 // The reply, when the request has one, is a 4-byte little-endian integer.
 // One request per connection; the viewer closes the connection after it.
 
+#include "base/CopyData.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -24,26 +26,6 @@
 
 class QLocalServer;
 class QLocalSocket;
-
-// Reply to a request to show a page (the first private message number
-// 1024 plus 666, kept so that existing companions recognise it).
-inline constexpr quint32 kShowPageReply = 1690;
-
-inline constexpr int kRequestNameOffset = 16;
-inline constexpr int kRequestNameMax = 274;
-inline constexpr int kRequestMinBlock = 18;
-
-struct CopyDataRequest {
-    quint16 Code = 0;  // 0 show a page, 1 print a picture
-    QString Name;      // the file name, decoded
-};
-
-// The request a block holds; nothing for a block shorter than 18 bytes.
-// Bytes beyond the block are never read, and the name never runs past 274 bytes.
-std::optional<CopyDataRequest> parseCopyData(const QByteArray &block);
-
-// A block as the companion sends it: code, zero padding, name, zero byte.
-QByteArray makeCopyDataBlock(quint16 code, const QByteArray &name);
 
 // "QRX-" + the user id: the guard's name for this user. $QUIRE_INSTANCE_SUFFIX,
 // when set, is appended to both names, so that test runs keep apart from

@@ -1,15 +1,10 @@
-#include "StateDump.h"
+#include "shell/StateDump.h"
 
-#include "structure/ControlFamily.h"
-#include "DesktopUi.h"
-#include "SkinControl/Placeholder.h"
-#include "SkinControl/SkButtons.h"
-#include "SkinControl/SkLabel.h"
-#include "SkinControl/SkPanels.h"
-#include "SkinControl/Theme.h"
-#include "actions/SkPopMenu.h"
-#include "structure/SkForm.h"
-#include "structure/SkStract.h"
+#include "interpreter/ControlFamily.h"
+#include "interpreter/SkForm.h"
+#include "interpreter/SkStract.h"
+#include "shell/DesktopUi.h"
+#include "toolkit/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,22 +73,6 @@ QString parentName(const QObject *object, const QSet<const QObject *> &built) {
     return {};
 }
 
-QJsonArray menuItemsJson(const TSkPopMenu *menu) {
-    QJsonArray items;
-    for (const QPointer<TSkItem> &item : menu->ItemList) {
-        if (!item)
-            continue;
-        items.append(QJsonObject{
-            {"caption", item->text()},
-            {"action", item->Action},
-            {"link", item->Link},
-            {"checked", item->isChecked()},
-            {"shortcut", item->shortcut().toString(QKeySequence::PortableText)},
-        });
-    }
-    return items;
-}
-
 // The text a reader sees on the control, under the key a test expects:
 // "caption" for buttons and labels, "text" for edit boxes.
 void addText(QJsonObject &json, const QObject *object) {
@@ -110,26 +89,7 @@ void addText(QJsonObject &json, const QObject *object) {
 }
 
 void addTypeDetails(QJsonObject &json, const QObject *object) {
-    if (auto *button = qobject_cast<const TSkSpeedButton *>(object)) {
-        json["down"] = button->Down();
-        json["stickyDown"] = button->StickyDown;
-        json["group"] = button->GroupIndex;
-    } else if (auto *panel = qobject_cast<const TSkPanel *>(object)) {
-        json["centerHorz"] = panel->CenterHorz;
-        json["centerVert"] = panel->CenterVert;
-    } else if (auto *panel = qobject_cast<const TParentPanel *>(object)) {
-        json["widthPercent"] = panel->WidthPercent;
-        json["heightPercent"] = panel->HeightPercent;
-        json["centerHorz"] = panel->CenterHorz;
-        json["centerVert"] = panel->CenterVert;
-    } else if (auto *menu = qobject_cast<const TSkPopMenu *>(object)) {
-        json["items"] = menuItemsJson(menu);
-    } else if (qobject_cast<const TSkPlaceholder *>(object)) {
-        json["notBuiltYet"] = true;
-    } else {
-        for (const ControlFamily &family : controlFamilies())
-            if (family.dump && family.dump(object, json)) break;
-    }
+    if (const ControlFamily *family = familyOf(object); family && family->dump) family->dump(object, json);
 }
 
 QJsonObject objectJson(const QObject *object, const QSet<const QObject *> &built) {

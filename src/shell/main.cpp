@@ -3,13 +3,14 @@
 //   quire [--archive FILE] [--script FILE] [--screenshot FILE]
 //   quire --request CODE NAME     ask the running viewer (0 show a page, 1 print a picture)
 
-#include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
 #include "shell/Automation.h"
 #include "shell/AutomationUi.h"
 #include "shell/DesktopUi.h"
 #include "shell/InstanceGuard.h"
-#include "shell/MainWindow.h"
+#include "views/ViewFamilies.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -108,6 +109,7 @@ int main(int argc, char **argv) {
     qunsetenv("QUIRE_RESTARTED");
 
     QApplication app(argc, argv);
+    registerViewFamilies();
     installDesktopUi();
 
     // A manual's pages, pictures and loose files lie beside its archive, as
@@ -128,6 +130,7 @@ int main(int argc, char **argv) {
         std::optional<AutomationUi> loadingUi;
         if (!options->script.isEmpty()) loadingUi.emplace();
         TfrmMain mainWindow(archive);
+        mainWindow.AskCompanionToClose = [] { askCompanionToClose(); };
         loadingUi.reset();
         if (!options->script.isEmpty()) runScriptWhenReady(&mainWindow, options->script);
         guard.startServing([&mainWindow](const CopyDataRequest &request) {

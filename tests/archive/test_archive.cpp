@@ -4,7 +4,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/Pack.h"
-#include "archive/PathUtils.h"
+#include "base/PathUtils.h"
 #include "support/AuthorText.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"

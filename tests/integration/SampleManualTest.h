@@ -3,7 +3,7 @@
 // script and reads back its state dumps. The sample is packed once per suite:
 // it does not change under the tests.
 
-#include "ViewerRun.h"
+#include "integration/ViewerRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ViewerRun.h"
+#include "integration/ViewerRun.h"
 
 #include <QDir>
 #include <QFile>

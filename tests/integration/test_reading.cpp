@@ -3,7 +3,7 @@
 // see: the page and its history, the contents tree following it, where each
 // kind of link leads, and the rules of the settings window's input controls.
 
-#include "SampleManualTest.h"
+#include "integration/SampleManualTest.h"
 
 #include <gtest/gtest.h>
 

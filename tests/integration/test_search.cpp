@@ -4,9 +4,9 @@
 // The sample's "winter_notes.htm" carries a word for every matching rule;
 // "file.ind" lists it twice and names one page that is not there.
 
-#include "SampleManualTest.h"
+#include "integration/SampleManualTest.h"
 
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 #include "search/SearchIndex.h"
 
 #include <gtest/gtest.h>

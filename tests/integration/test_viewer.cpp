@@ -1,8 +1,8 @@
 // The viewer end to end: a fixture manual packed with quirectl, the viewer
 // started on it with a script, the state dump read back.
 
-#include "ViewerRun.h"
-#include "archive/SettingsStore.h"
+#include "base/SettingsStore.h"
+#include "integration/ViewerRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // quirectl pack, unpack, ls and cat, run as the separate program authors use.
 
-#include "QuirectlRun.h"
 #include "archive/ArchiveWriter.h"
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
+#include "quirectl/QuirectlRun.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "QuirectlRun.h"
+#include "quirectl/QuirectlRun.h"
 
 #include <gtest/gtest.h>
 

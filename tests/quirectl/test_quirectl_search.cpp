@@ -1,8 +1,8 @@
 // quirectl search: the lines the search window would list, for a small
 // packed book and for the sample manual.
 
-#include "QuirectlRun.h"
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
+#include "quirectl/QuirectlRun.h"
 #include "search/SearchFixtures.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,8 @@
 // quirectl tokens: one JSON object per extractor event, in order, UTF-8.
 
-#include "QuirectlRun.h"
+#include "base/Cp1251.h"
+#include "quirectl/QuirectlRun.h"
 #include "support/TempDir.h"
-#include "archive/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // quirectl tree: the nodes of a contents-tree description as JSON.
 
-#include "QuirectlRun.h"
+#include "base/Cp1251.h"
+#include "quirectl/QuirectlRun.h"
 #include "support/TempDir.h"
-#include "archive/Cp1251.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // Books kept in memory for the search tests: pages by name, a loader over
 // them, and a generated book of random pages.
 
-#include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
 #include "search/SearchIndex.h"
 
 #include <QFile>

@@ -3,9 +3,9 @@
 // manual and on random and mangled pages; and the pages it must leave to
 // the reference.
 
-#include "SearchFixtures.h"
+#include "search/SearchFixtures.h"
 
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 #include "search/RunExtraction.h"
 
 #include <gtest/gtest.h>

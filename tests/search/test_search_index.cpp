@@ -1,10 +1,10 @@
 // The search's matching rules, checked through the index and the page walk
 // alike, and the two compared on the sample manual and a generated book.
 
-#include "SearchFixtures.h"
+#include "search/SearchFixtures.h"
 
-#include "search/HtmlCharset.h"
-#include "search/LegHtmlParser.h"
+#include "text/HtmlCharset.h"
+#include "text/LegHtmlParser.h"
 
 #include <QRandomGenerator>
 

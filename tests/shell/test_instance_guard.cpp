@@ -1,7 +1,7 @@
 #include "shell/InstanceGuard.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <gtest/gtest.h>
 

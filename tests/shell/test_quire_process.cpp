@@ -1,11 +1,11 @@
 // The viewer as a program: one per user, requests from outside, screenshots.
 
-#include "support/SearchFixture.h"
 #include "shell/InstanceGuard.h"
-#include "shell/ShellTestSupport.h"
+#include "support/SearchFixture.h"
+#include "support/ShellTestSupport.h"
 
-#include "support/TempDir.h"
 #include "archive/ArchiveWriter.h"
+#include "support/TempDir.h"
 
 #include <QImage>
 #include <QProcess>

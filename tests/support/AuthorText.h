@@ -1,7 +1,7 @@
 #pragma once
 // Fixture texts as manual authors write them: Windows-1251 with CR LF.
 
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QByteArray>
 #include <QString>

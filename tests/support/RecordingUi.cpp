@@ -1,4 +1,4 @@
-#include "RecordingUi.h"
+#include "support/RecordingUi.h"
 
 RecordingUi::RecordingUi() : m_previous(setUiServices(this)) {}
 RecordingUi::~RecordingUi() { setUiServices(m_previous); }

@@ -2,7 +2,7 @@
 // UI services for tests: records every message shown and answers file
 // dialogs from a queue. Installed for the lifetime of the object.
 
-#include "archive/UiServices.h"
+#include "base/UiServices.h"
 
 #include <QStringList>
 

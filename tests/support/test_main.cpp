@@ -2,6 +2,8 @@
 // application object exists, or test discovery aborts on a machine without
 // a display.
 
+#include "views/ViewFamilies.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +18,7 @@ int main(int argc, char **argv) {
     QFile::setPermissions(QString::fromUtf8(runtimeDir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir);
     QApplication app(argc, argv);
+    registerViewFamilies();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

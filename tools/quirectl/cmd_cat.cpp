@@ -1,7 +1,7 @@
 #include "CliSupport.h"
 
 #include "archive/Archive.h"
-#include "archive/UiServices.h"
+#include "base/UiServices.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "CliSupport.h"
 
 #include "archive/Archive.h"
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QFile>
 

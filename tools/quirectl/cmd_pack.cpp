@@ -1,7 +1,7 @@
 #include "CliSupport.h"
 
 #include "archive/ArchiveWriter.h"
-#include "archive/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QDir>
 #include <QDirIterator>

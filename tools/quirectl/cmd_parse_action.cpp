@@ -3,7 +3,7 @@
 
 #include "CliSupport.h"
 
-#include "actions/SkCommand.h"
+#include "language/SkCommand.h"
 
 namespace {
 

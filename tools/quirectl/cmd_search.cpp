@@ -1,11 +1,11 @@
 #include "CliSupport.h"
 
 #include "archive/Archive.h"
-#include "archive/UiServices.h"
-#include "content/TreeDescription.h"
+#include "base/UiServices.h"
+#include "language/StructureFile.h"
 #include "search/SearchIndex.h"
 #include "search/SearchTexts.h"
-#include "structure/StructureFile.h"
+#include "text/TreeDescription.h"
 
 namespace {
 int run(const QStringList &args);

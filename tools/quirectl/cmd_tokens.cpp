@@ -3,8 +3,8 @@
 
 #include "CliSupport.h"
 
-#include "search/HtmlCharset.h"
-#include "search/LegHtmlParser.h"
+#include "text/HtmlCharset.h"
+#include "text/LegHtmlParser.h"
 
 #include <QFile>
 

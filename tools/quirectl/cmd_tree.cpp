@@ -1,6 +1,6 @@
 #include "CliSupport.h"
 
-#include "content/TreeDescription.h"
+#include "text/TreeDescription.h"
 
 #include <QFile>
 #include <QJsonArray>

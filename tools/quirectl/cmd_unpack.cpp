@@ -1,8 +1,8 @@
 #include "CliSupport.h"
 
 #include "archive/Archive.h"
-#include "archive/Cp1251.h"
-#include "archive/PathUtils.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,13 @@
+#pragma once
+// Resources of the manual as whole files: is one there, and a disk copy of
+// one for readers that only read disk files.
+
+#include <QString>
+
+// True when the archive holds the name or a file of that name exists.
+bool ResourceExists(const QString &name);
+
+// A new temporary file ("BMA....tmp") holding the member's bytes. Returns its
+// name; the caller deletes it. A missing member is reported by the archive
+// and leaves the file empty.
+QString ExtractToTemp(const QString &member);

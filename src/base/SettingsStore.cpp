@@ -1,0 +1,97 @@
+#include "base/SettingsStore.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QVariant>
+
+namespace SettingsStore {
+namespace {
+
+QString &overrideName() {
+    static QString name;
+    return name;
+}
+
+// "Software\Vendor\Manual" and "Software/Vendor/Manual" name the same group;
+// empty parts (leading, trailing or doubled separators) are dropped so that
+// "\Software\\Vendor\" does not create a separate, empty-named level.
+QString groupOf(const QString &keyPath) {
+    QStringList parts;
+    for (const QString &part : keyPath.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts))
+        parts.append(part);
+    return parts.join(QLatin1Char('/'));
+}
+
+// A name with a separator in it would open a group of its own: keep it one
+// value by turning the separators into something QSettings stores literally.
+QString valueKey(const QString &name) {
+    QString key = name;
+    key.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
+    return key;
+}
+
+class Store {
+public:
+    explicit Store(const QString &keyPath) : m_settings(fileName(), QSettings::IniFormat) {
+        const QString group = groupOf(keyPath);
+        if (!group.isEmpty()) m_settings.beginGroup(group);
+    }
+    QSettings *operator->() { return &m_settings; }
+
+private:
+    QSettings m_settings;
+};
+
+}  // namespace
+
+QString fileName() {
+    if (!overrideName().isEmpty()) return overrideName();
+    const QString fromEnvironment = qEnvironmentVariable("QUIRE_SETTINGS");
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/quire/quire.ini");
+}
+
+void setFileName(const QString &file) {
+    // Whatever the old file still holds in memory belongs on disk before the
+    // store moves on.
+    sync();
+    overrideName() = file;
+}
+
+void writeString(const QString &keyPath, const QString &name, const QString &value) {
+    Store store(keyPath);
+    // Always a QString: the INI writer quotes it, so commas, ";" and "="
+    // come back as one string rather than a list.
+    store->setValue(valueKey(name), QVariant(value));
+}
+
+std::optional<QString> readString(const QString &keyPath, const QString &name) {
+    Store store(keyPath);
+    const QString key = valueKey(name);
+    if (!store->contains(key)) return std::nullopt;
+    const QVariant value = store->value(key);
+    // A hand-edited file may hold an unquoted "a, b", which the reader turns
+    // into a list; give it back as the text it was.
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+bool valueExists(const QString &keyPath, const QString &name) {
+    Store store(keyPath);
+    return store->contains(valueKey(name));
+}
+
+void deleteValue(const QString &keyPath, const QString &name) {
+    Store store(keyPath);
+    store->remove(valueKey(name));
+}
+
+void sync() {
+    QSettings settings(fileName(), QSettings::IniFormat);
+    settings.sync();
+}
+
+}  // namespace SettingsStore

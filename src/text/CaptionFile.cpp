@@ -1,0 +1,31 @@
+#include "text/CaptionFile.h"
+
+#include "archive/Pack.h"
+#include "archive/Resources.h"
+#include "base/Cp1251.h"
+#include "base/PathUtils.h"
+
+QString CaptionFileName(const QString &picture) {
+    // The extension is looked for in the last component only: a dot in a
+    // folder's name ("img.v2\plan") is no extension.
+    for (qsizetype i = picture.size() - 1; i >= 0; --i) {
+        const QChar c = picture.at(i);
+        if (c == QLatin1Char('.')) return picture.left(i) + QStringLiteral(".cap");
+        if (IsPathSeparator(c) || c == QLatin1Char(':')) break;
+    }
+    return picture + QStringLiteral(".cap");
+}
+
+std::optional<QString> ReadPictureCaption(const QString &picture) {
+    const QString name = CaptionFileName(picture);
+    // Asked first so that a picture without a caption raises no
+    // "file not found" message.
+    if (!ResourceExists(name)) return std::nullopt;
+    const auto pack = OpenPack(name);
+    if (!pack || pack->bytes().isEmpty()) return std::nullopt;
+    // A line ends at CR LF, LF or CR, whichever comes first.
+    const QByteArray &bytes = pack->bytes();
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n') ++end;
+    return Cp1251::decode(QByteArrayView(bytes).first(end));
+}

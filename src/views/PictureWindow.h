@@ -1,0 +1,54 @@
+#pragma once
+// TfrmViewPic: the window a picture link of a page opens. It shows the
+// picture alone in a page view, sized to the picture, or full screen without
+// a frame when the picture does not fit on the screen. Its few controls come
+// with the class; no structure file describes it.
+
+#include "interpreter/SkForm.h"
+
+class QAction;
+class TSkButton;
+class TSkHtml;
+class TSkPanel;
+
+class TfrmViewPic : public TSkForm {
+    Q_OBJECT
+public:
+    explicit TfrmViewPic(QWidget *owner = nullptr);
+
+    TSkPanel *panelCaption = nullptr;  // the bar the window is dragged by
+    TSkButton *butPrint = nullptr;
+    TSkButton *butFullScrin = nullptr;
+    TSkButton *butClose = nullptr;
+    QAction *mnuPRINT = nullptr;       // Ctrl+P
+    TSkHtml *Html = nullptr;           // the view that shows the picture
+
+    // Shows the picture named by the link relative to the base file (the
+    // program's folder when empty), takes the caption from the picture's
+    // caption file, and fits the window to the picture or, when it does not
+    // fit on the screen, makes it full screen. Returns the resolved name.
+    QString ShowPictureFile(const QString &base, const QString &link);
+
+    // Full screen without a frame, staying on top; or back to a framed window.
+    void sbFullScrinClick();
+    void butCloseClick();
+
+    bool isFullScreenLook() const;
+    bool stayOnTop() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void fitToPicture(bool beforeShow);
+    void setStayOnTop(bool on);
+
+    bool m_fitPending = false;
+};
+
+// Opens the picture viewer for the picture named relative to the page file
+// and runs it modally; the window is freed when it closes.
+void ShowPictureWindow(const QString &page, const QString &picture);
+
+// The picture window open now (while ShowPictureWindow runs), else nullptr.
+TfrmViewPic *openPictureWindow();

@@ -1,0 +1,205 @@
+#include "views/SkHtml.h"
+
+#include "archive/Resources.h"
+#include "base/PathUtils.h"
+#include "base/SystemUtils.h"
+#include "controls/SkLabel.h"
+#include "views/HtmlViewer.h"
+#include "views/PictureWindow.h"
+#include "views/SkTree.h"
+#include "views/SkTreeEx.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+// The extension of the name with its dot, lower-case; empty when none.
+QString extensionOf(const QString &name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype separator = qMax(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    return dot > separator ? name.mid(dot).toLower() : QString();
+}
+
+bool isPageExtension(const QString &ext) {
+    return ext == QLatin1String(".htm") || ext == QLatin1String(".html");
+}
+
+bool isPictureExtension(const QString &ext) {
+    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".gif") ||
+           ext == QLatin1String(".bmp") || ext == QLatin1String(".png");
+}
+
+// Addresses the system's own handlers open (a browser, a mail program).
+bool isOutsideAddress(const QString &lower) {
+    for (const char *scheme : {"http:", "https:", "ftp:", "mailto:"})
+        if (lower.contains(QLatin1String(scheme))) return true;
+    return false;
+}
+
+}  // namespace
+
+TSkHtml::TSkHtml(QWidget *parent) : THtmlEx(parent) {
+    connect(Viewer, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &url) { linkClicked(QUrl::fromPercentEncoding(url.toEncoded())); });
+    connect(Viewer, qOverload<const QUrl &>(&QTextBrowser::highlighted), this, &THtmlEx::SyncScrollBars);
+    connect(Viewer, &THtmlViewer::historyChanged, this, &TSkHtml::UpdateTitle);
+    Viewer->viewport()->installEventFilter(this);
+}
+
+void TSkHtml::runAction(const QString &text) {
+    if (!OnAction) return;
+    RHelpAction action;
+    action.Text = text;
+    OnAction(action);
+}
+
+bool TSkHtml::HotSpotClick(const QString &link) {
+    const QString lower = link.toLower();
+    if (isOutsideAddress(lower)) {
+        ShellOpen(link, QString(), QStringLiteral("open"));
+        return true;
+    }
+    const QString name = lower.section(QLatin1Char('#'), 0, 0);
+    const QString ext = extensionOf(name);
+    const QString pageFolder = ParentFolder(CurrentFile());
+
+    if (link.startsWith(QLatin1Char('$'))) {
+        const QString text = link.mid(1);
+        runAction(Action.isEmpty() ? text : Action + QLatin1Char('*') + text);
+        // A program link is only run: one that happens to end in ".htm" is
+        // no page of this view, and following it would only report it missing.
+        return true;
+    }
+    if (ext == QLatin1String(".swf")) {
+        // No command has this word: it reaches the window that owns the
+        // interpreter, which plays the movie.
+        runAction(QStringLiteral("swf*") + ResolvePath(link, pageFolder));
+        return false;
+    }
+    if (isPictureExtension(ext)) {
+        if (PicturesInWindow)
+            ShowPictureWindow(CurrentFile(), link);
+        else
+            runAction(Action.isEmpty() ? link : Action + QLatin1Char('*') + link);
+        return true;
+    }
+    if (isPageExtension(ext)) {
+        SyncTree(name);
+        return false;  // the view follows it itself
+    }
+    if (!name.isEmpty()) {
+        // A document of another kind lying beside the page opens in its program.
+        ShellOpen(ResolvePath(link, pageFolder), QString(), QStringLiteral("open"));
+    }
+    return false;
+}
+
+void TSkHtml::followLink(const QString &link) {
+    const qsizetype hash = link.indexOf(QLatin1Char('#'));
+    const QString file = hash < 0 ? link : link.left(hash);
+    const QString anchor = hash < 0 ? QString() : link.mid(hash + 1);
+    if (file.isEmpty()) {
+        if (!anchor.isEmpty()) Viewer->goToAnchor(anchor);
+        SyncScrollBars();
+        return;
+    }
+    const QString ext = extensionOf(file);
+    if (!isPageExtension(ext) && !isPictureExtension(ext)) return;
+    const QString full = ResolvePath(file, ParentFolder(CurrentFile()));
+    if (isPageExtension(ext) && full.compare(CurrentFile(), Qt::CaseInsensitive) == 0) {
+        // The page shown: only its anchor is sought.
+        if (!anchor.isEmpty()) Viewer->goToAnchor(anchor);
+        SyncScrollBars();
+        return;
+    }
+    LoadFile(anchor.isEmpty() ? full : full + QLatin1Char('#') + anchor);
+}
+
+void TSkHtml::linkClicked(const QString &link) {
+    if (!HotSpotClick(link)) followLink(link);
+}
+
+void TSkHtml::SyncTree(const QString &file) {
+    if (LinkTreeEx) {
+        const QString name = StripExeDir(ResolvePath(file, GetExeDir()));
+        if (LinkTreeEx->SelectedLink().compare(name, Qt::CaseInsensitive) != 0)
+            LinkTreeEx->FocusItem(LinkTreeEx->FindItemByLink(name));
+    } else if (LinkTree) {
+        QString name = ResolvePath(file, GetExeDir());
+        if (!ResourceExists(name)) name = ResolvePath(file, ParentFolder(CurrentFile()));
+        name = StripExeDir(name);
+        if (LinkTree->SelectedLink().compare(name, Qt::CaseInsensitive) != 0)
+            LinkTree->SelectNode(LinkTree->FindNodeByLink(name));
+    }
+}
+
+bool TSkHtml::FindText(const QString &text) {
+    if (text.isEmpty()) return false;
+    Viewer->finishLoading();
+    const QTextCursor saved = Viewer->textCursor();
+    bool found = Viewer->find(text);
+    if (!found) {
+        QTextCursor top = saved;
+        top.setPosition(0);
+        Viewer->setTextCursor(top);
+        found = Viewer->find(text);
+    }
+    if (!found) Viewer->setTextCursor(saved);
+    SyncScrollBars();
+    return found;
+}
+
+QString TSkHtml::ShowPicture(const QString &base, const QString &picture) {
+    const QString resolved = ResolvePath(picture, ParentFolder(base));
+    Viewer->loadFromString(QStringLiteral("<img src=\"%1\">").arg(resolved), QString());
+    SyncScrollBars();
+    return resolved;
+}
+
+void TSkHtml::SetMoveCursor(bool on) {
+    MoveCursor = on;
+    // A page that is dragged like a sheet cannot select text at the same time.
+    Viewer->setTextInteractionFlags(on ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
+                                       : Qt::TextBrowserInteraction);
+}
+
+void TSkHtml::UpdateTitle() {
+    if (TitleLabel) TitleLabel->setText(HistoryTitle(HistoryIndex()));
+    SyncScrollBars();
+}
+
+bool TSkHtml::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Viewer->viewport() && MoveCursor && !DragsForm) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            DragStartX = at.x();
+            DragStartY = at.y();
+            Dragging = true;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            Dragging = false;
+            break;
+        case QEvent::MouseMove:
+            if (Dragging) {
+                // The start stays put: the farther the pointer, the faster the page goes.
+                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                Viewer->setHorzPosition(Viewer->horzPosition() + (DragStartX - at.x()) / 10);
+                Viewer->setPosition(Viewer->position() + (DragStartY - at.y()) / 10);
+                SyncScrollBars();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return THtmlEx::eventFilter(watched, event);
+}
+
+void TSkHtml::LinkTitleLabel(TSkLabel *label) {
+    TitleLabel = label;
+    // A page loaded by an earlier key already has a title to show.
+    if (HistoryCount() > 0) UpdateTitle();
+}

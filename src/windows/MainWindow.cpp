@@ -1,0 +1,182 @@
+#include "windows/MainWindow.h"
+
+#include "archive/Archive.h"
+#include "base/PathUtils.h"
+#include "base/TextUtils.h"
+#include "base/UiServices.h"
+#include "controls/SkButtons.h"
+#include "controls/SkLabel.h"
+#include "interpreter/SkStract.h"
+#include "language/SkCommand.h"
+#include "views/SkHtml.h"
+#include "windows/AboutWindow.h"
+#include "windows/SearchWindow.h"
+#include "windows/ThesaurusWindow.h"
+
+#include <QCloseEvent>
+
+TfrmMain::TfrmMain(const QString &archive, QWidget *owner) : TSkForm(owner) {
+    FormCreate(archive);
+}
+
+TfrmMain::~TfrmMain() {
+    // The interpreters build on this window: they go before the form does.
+    freeInterpreters();
+}
+
+void TfrmMain::FormCreate(const QString &archive) {
+    // Without an archive every file falls back to loose files, so the result
+    // of the opening is not looked at.
+    OpenArchive(archive.isEmpty() ? MakeFullPath(QStringLiteral("interface.dat")) : archive);
+
+    MainStract = new TSkStract(this, QStringLiteral("struct_main.txt"));
+    MainStract->LoadStructure();
+    MainStract->OnUnknownAction = [this](const RHelpAction &action) { MainAction(action); };
+
+    ShowStract = new TSkStract(this, QStringLiteral("struct_show.txt"));
+    ShowStract->LoadStructure();
+    ShowStract->OnUnknownAction = [this](const RHelpAction &action) { ShowAction(action); };
+
+    // A show page without this label is fine: look it up quietly.
+    ShowStract->ReportErrors = false;
+    if (TSkLabel *label = ShowStract->Get<TSkLabel>(QStringLiteral("label_html"))) label->clear();
+    ShowStract->ReportErrors = true;
+
+    MainStract->Activate();
+    SearchResults.clear();
+    // The search window lives for the whole run and keeps its interpreter.
+    SearchForm = new TfrmSearch(*this, this);
+}
+
+void TfrmMain::MainAction(const RHelpAction &action) {
+    const QString word = TSkCommand(action.Text).FirstWord();
+    if (word == QLatin1String("go_main")) {
+        // The rest of the text runs on the show page, once it is showing.
+        suspendFramePaint();
+        ShowStract->Activate();
+        ShowStract->RunActionText(TextAfter(action.Text, QStringLiteral("//")));
+        resumeFramePaint();
+    } else if (word == QLatin1String("about")) {
+        ShowAbout();
+    } else {
+        uiServices().showMessage(action.Text);
+    }
+}
+
+void TfrmMain::ShowAction(const RHelpAction &action) {
+    const QString word = TSkCommand(action.Text).FirstWord();
+    if (word == QLatin1String("visible_but_tree")) {
+        VisibleButTree();
+    } else if (word == QLatin1String("go_main_menu")) {
+        MainStract->Activate();
+    } else if (word == QLatin1String("go_tesaurus")) {
+        ShowTesaurus();
+    } else if (word == QLatin1String("go_find")) {
+        if (SearchForm) SearchForm->Open();
+    } else if (word == QLatin1String("about")) {
+        ShowAbout();
+    } else {
+        uiServices().showMessage(action.Text);
+    }
+}
+
+void TfrmMain::VisibleButTree() {
+    QObject *treeObject = ShowStract->GetControl(QStringLiteral("tree"));
+    auto *tree = qobject_cast<QWidget *>(treeObject);
+    if (!tree) return;
+    TSkSpeedButton *open = ShowStract->Get<TSkSpeedButton>(QStringLiteral("but_tree_open"));
+    TSkSpeedButton *hide = ShowStract->Get<TSkSpeedButton>(QStringLiteral("but_tree_hide"));
+    // The control's own visibility flag, not whether it is on screen now: the
+    // show page may not be the page showing.
+    if (!tree->isHidden()) {
+        if (open) open->setVisible(TreeOpenShown);
+        if (hide) hide->setVisible(TreeHideShown);
+    } else {
+        if (open) TreeOpenShown = !open->isHidden();
+        if (hide) TreeHideShown = !hide->isHidden();
+        if (open) open->setVisible(false);
+        if (hide) hide->setVisible(false);
+    }
+}
+
+void TfrmMain::ShowAbout() {
+    // One About window at a time: a hot key while it is open does nothing.
+    if (AboutForm) return;
+    AboutForm = new TfrmAbout(this);
+    AboutStract = new TSkStract(AboutForm, QStringLiteral("struct_about.txt"));
+    AboutStract->LoadStructure();
+    AboutStract->Activate();
+    AboutForm->ShowModal();
+    delete AboutStract;
+    AboutStract = nullptr;
+    delete AboutForm;
+}
+
+void TfrmMain::ShowTesaurus() {
+    // One thesaurus at a time: a hot key while it is open does nothing.
+    if (TesaurusForm) return;
+    TesaurusForm = new TfrmTesaurus(this);
+    TesaurusStract = new TSkStract(TesaurusForm, QStringLiteral("struct_tesaurus.txt"));
+    TesaurusStract->LoadStructure();
+    TesaurusStract->OnUnknownAction = [this](const RHelpAction &action) { ThesaurusCommand(action); };
+    TesaurusForm->Stract = TesaurusStract;
+    TesaurusStract->Activate();
+    TesaurusForm->ShowModal();
+    // Nothing of one use survives it: the next opening starts from the top.
+    delete TesaurusStract;
+    TesaurusStract = nullptr;
+    delete TesaurusForm;
+}
+
+void TfrmMain::ThesaurusCommand(const RHelpAction &action) {
+    if (TesaurusStract) ::ThesaurusCommand(*TesaurusStract, action);
+}
+
+std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
+    switch (request.Code) {
+    case 0: {
+        if (!ShowStract) return std::nullopt;
+        ShowStract->Activate();
+        // The sender is answered whether or not the page could be shown; a
+        // missing page has told the reader so already.
+        ShowStract->ReportErrors = false;
+        auto *view = qobject_cast<TSkHtml *>(ShowStract->GetControl(QStringLiteral("html_see")));
+        ShowStract->ReportErrors = true;
+        if (view && view->LoadFile(request.Name)) view->SyncTree(request.Name);
+        return kShowPageReply;
+    }
+    case 1:
+        // Printing a picture comes with the print preview; such requests get
+        // no reply either way.
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void TfrmMain::FormCloseQuery() {
+    if (m_closed) return;
+    m_closed = true;
+    // A search over all pages reads the archive on its own thread: it ends first.
+    if (SearchForm) SearchForm->StopSearch();
+    CloseArchive();
+    if (AskCompanionToClose) AskCompanionToClose();
+    freeInterpreters();
+}
+
+void TfrmMain::freeInterpreters() {
+    // Freeing an interpreter saves the window position and favorites it keeps.
+    // The search window frees its own interpreter and uses the show page: it goes first.
+    delete SearchForm;
+    delete MainStract;
+    MainStract = nullptr;
+    delete ShowStract;
+    ShowStract = nullptr;
+    SearchResults.clear();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event) {
+    FormCloseQuery();
+    TSkForm::closeEvent(event);
+    event->accept();
+}

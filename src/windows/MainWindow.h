@@ -1,0 +1,70 @@
+#pragma once
+// TfrmMain: the viewer's main window. It opens the archive and carries two
+// interpreters, each on a page of its own: the main menu ("struct_main.txt")
+// and the page viewer ("struct_show.txt"). It answers the action words that
+// neither interpreter knows (switching pages, the About window), requests
+// from other programs, and on closing shuts the archive, asks the companion
+// program to close and frees its interpreters.
+
+#include "base/CopyData.h"
+#include "interpreter/SkForm.h"
+#include "language/HelpAction.h"
+#include "windows/SearchWindow.h"
+
+#include <functional>
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+class TSkStract;
+class TfrmAbout;
+class TfrmTesaurus;
+
+// The search state (SearchStract, SearchResults, Searching, PanelHeight,
+// SearchBar, LastQuery) comes from SearchHost.
+class TfrmMain : public TSkForm, public SearchHost {
+    Q_OBJECT
+public:
+    // archive: the archive to open; empty for "interface.dat" beside the program.
+    explicit TfrmMain(const QString &archive = QString(), QWidget *owner = nullptr);
+    ~TfrmMain() override;
+
+    bool TreeOpenShown = false;  // "but_tree_open" visibility kept while the tree is hidden
+    bool TreeHideShown = false;  // the same for "but_tree_hide"
+    QPointer<TfrmAbout> AboutForm;
+    TSkStract *MainStract = nullptr;
+    TSkStract *ShowStract = nullptr;
+    TSkStract *AboutStract = nullptr;
+    QPointer<TfrmTesaurus> TesaurusForm;  // the thesaurus while it is open
+    TSkStract *TesaurusStract = nullptr;
+    QPointer<TfrmSearch> SearchForm;  // made at start, hidden until "go_find"
+    TSkStract *SearchShowPage() const override { return ShowStract; }
+
+    // Commands the interpreters hand over.
+    void MainAction(const RHelpAction &action);
+    void ShowAction(const RHelpAction &action);
+    // The thesaurus interpreter's unknown words ("find_tez").
+    void ThesaurusCommand(const RHelpAction &action);
+
+    // A request from another program; the value, when there is one, is the reply.
+    std::optional<quint32> WMCopyData(const CopyDataRequest &request);
+
+    // Closing: the archive, the companion, the interpreters. Runs once.
+    void FormCloseQuery();
+
+    // The companion asked to close on exit; tests point it elsewhere.
+    // Asks the companion program to close; run once when the window closes.
+    // The shell sets it (the channel to the companion lives there).
+    std::function<void()> AskCompanionToClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(const QString &archive);
+    void ShowAbout();
+    void ShowTesaurus();
+    void VisibleButTree();
+    void freeInterpreters();
+    bool m_closed = false;
+};

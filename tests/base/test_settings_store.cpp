@@ -1,0 +1,123 @@
+#include "base/SettingsStore.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+// Points the store at a file of the test's own and puts the default back after.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = dir.path() + QStringLiteral("quire.ini");
+        SettingsStore::setFileName(file);
+    }
+    void TearDown() override { SettingsStore::setFileName(QString()); }
+
+    // The same bytes under another name: whatever Qt keeps in memory for the
+    // first file cannot answer for it, so reads come from the disk.
+    void reopenFromDisk() {
+        SettingsStore::sync();
+        const QString copy = dir.path() + QStringLiteral("copy%1.ini").arg(++copies);
+        ASSERT_TRUE(QFile::copy(file, copy));
+        SettingsStore::setFileName(copy);
+    }
+
+    TempDir dir;
+    QString file;
+    int copies = 0;
+};
+
+TEST_F(SettingsStoreTest, ValuesRoundTripThroughTheFile) {
+    const QString key = QStringLiteral("Software\\Vantor\\Quillbench");
+    const struct {
+        const char *name;
+        QString value;
+    } cases[] = {
+        {"cyrillic", QStringLiteral("Проверка тормозной системы=br\\a.htm")},
+        {"separators", QStringLiteral("Brakes=html_load*view*a.htm?x=1;y=2")},
+        {"commas", QStringLiteral("a, b,c")},
+        {"at", QStringLiteral("@Variant(x)")},
+        {"quotes", QStringLiteral("\"quoted\" and \\ backslash")},
+        {"empty", QString()},
+        {"position", QStringLiteral("10;20;800;600;0")},
+    };
+    for (const auto &c : cases) SettingsStore::writeString(key, QString::fromLatin1(c.name), c.value);
+    reopenFromDisk();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QString> read = SettingsStore::readString(key, QString::fromLatin1(c.name));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, c.value);
+    }
+}
+
+TEST_F(SettingsStoreTest, KeyPathSeparatorsAndEmptyPartsNameOneGroup) {
+    SettingsStore::writeString(QStringLiteral("\\Software\\\\Vantor\\Quillbench\\"), QStringLiteral("Pos_Main"),
+                               QStringLiteral("1;2;3;4;1"));
+    reopenFromDisk();
+    for (const char *path : {"Software\\Vantor\\Quillbench", "Software/Vantor/Quillbench", "/Software/Vantor//Quillbench"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(SettingsStore::readString(QString::fromLatin1(path), QStringLiteral("Pos_Main")),
+                  std::optional<QString>(QStringLiteral("1;2;3;4;1")));
+    }
+    // The group is nested as a path, and the value name keeps its case.
+    QSettings raw(SettingsStore::fileName(), QSettings::IniFormat);
+    EXPECT_EQ(raw.value(QStringLiteral("Software/Vantor/Quillbench/Pos_Main")).toString(), QStringLiteral("1;2;3;4;1"));
+    EXPECT_TRUE(raw.childKeys().isEmpty());
+    EXPECT_EQ(raw.childGroups(), QStringList{QStringLiteral("Software")});
+}
+
+TEST_F(SettingsStoreTest, ExistsReadAndDelete) {
+    const QString key = QStringLiteral("Manual");
+    EXPECT_FALSE(SettingsStore::valueExists(key, QStringLiteral("favorite_0")));
+    EXPECT_EQ(SettingsStore::readString(key, QStringLiteral("favorite_0")), std::nullopt);
+
+    SettingsStore::writeString(key, QStringLiteral("favorite_0"), QString());
+    SettingsStore::writeString(key, QStringLiteral("favorite_1"), QStringLiteral("b"));
+    SettingsStore::writeString(QStringLiteral("Other"), QStringLiteral("favorite_0"), QStringLiteral("other"));
+    // An empty value exists: it is not the same as a missing one.
+    EXPECT_TRUE(SettingsStore::valueExists(key, QStringLiteral("favorite_0")));
+    EXPECT_EQ(SettingsStore::readString(key, QStringLiteral("favorite_0")), std::optional<QString>(QString()));
+
+    SettingsStore::deleteValue(key, QStringLiteral("favorite_0"));
+    reopenFromDisk();
+    EXPECT_FALSE(SettingsStore::valueExists(key, QStringLiteral("favorite_0")));
+    EXPECT_EQ(SettingsStore::readString(key, QStringLiteral("favorite_1")), std::optional<QString>(QStringLiteral("b")));
+    // Another key's value of the same name is untouched.
+    EXPECT_EQ(SettingsStore::readString(QStringLiteral("Other"), QStringLiteral("favorite_0")),
+              std::optional<QString>(QStringLiteral("other")));
+}
+
+TEST_F(SettingsStoreTest, ValueNamesWithSeparatorsStayInTheirKey) {
+    SettingsStore::writeString(QStringLiteral("Manual"), QStringLiteral("pos_a/b"), QStringLiteral("x"));
+    EXPECT_EQ(SettingsStore::readString(QStringLiteral("Manual"), QStringLiteral("pos_a/b")),
+              std::optional<QString>(QStringLiteral("x")));
+    EXPECT_FALSE(SettingsStore::valueExists(QStringLiteral("Manual/pos_a"), QStringLiteral("b")));
+}
+
+TEST(SettingsStoreFileNameTest, OverrideThenEnvironmentThenDefault) {
+    const QByteArray saved = qgetenv("QUIRE_SETTINGS");
+    SettingsStore::setFileName(QString());
+
+    qunsetenv("QUIRE_SETTINGS");
+    EXPECT_TRUE(SettingsStore::fileName().endsWith(QStringLiteral("/quire/quire.ini")));
+
+    qputenv("QUIRE_SETTINGS", "/tmp/from-environment.ini");
+    EXPECT_EQ(SettingsStore::fileName(), QStringLiteral("/tmp/from-environment.ini"));
+
+    SettingsStore::setFileName(QStringLiteral("/tmp/set-by-test.ini"));
+    EXPECT_EQ(SettingsStore::fileName(), QStringLiteral("/tmp/set-by-test.ini"));
+
+    SettingsStore::setFileName(QString());
+    EXPECT_EQ(SettingsStore::fileName(), QStringLiteral("/tmp/from-environment.ini"));
+
+    if (saved.isNull()) qunsetenv("QUIRE_SETTINGS");
+    else qputenv("QUIRE_SETTINGS", saved);
+}
+
+}  // namespace

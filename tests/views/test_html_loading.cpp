@@ -1,0 +1,154 @@
+// Pages through the archive: pictures and style sheets found relative to the
+// page, the page's charset, hidden elements cut out, a missing picture shown
+// as a placeholder, a missing page reported once with the page kept, and
+// animated pictures that play.
+
+#include "views/HtmlFixture.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QMovie>
+#include <QTextDocument>
+#include <QThread>
+
+namespace {
+
+class HtmlLoadingTest : public HtmlFixture {};
+
+TEST_F(HtmlLoadingTest, PicturesResolveAgainstThePageFolder) {
+    for (const char *page : {"index.htm", "pages\\a.htm"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(view->LoadFile(page));
+        const auto pictures = picturesOf(view->Viewer->document());
+        ASSERT_FALSE(pictures.isEmpty());
+        // The logo is 7 x 5 wherever the page that shows it lives.
+        EXPECT_EQ(pictures.first().second.size(), QSize(7, 5)) << pictures.first().first.toStdString();
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(HtmlLoadingTest, AMissingPictureIsAPlaceholderAndNoMessage) {
+    ASSERT_TRUE(view->LoadFile("pages\\a.htm"));
+    const auto pictures = picturesOf(view->Viewer->document());
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_FALSE(pictures[1].second.isNull());
+    EXPECT_NE(pictures[1].second.size(), QSize(7, 5));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(HtmlLoadingTest, TheLinkedStyleSheetComesFromTheArchive) {
+    ASSERT_TRUE(view->LoadFile("index.htm"));
+    QTextDocument *document = view->Viewer->document();
+    const QTextCursor hit = document->find(QString::fromUtf8("Привет"));
+    ASSERT_FALSE(hit.isNull());
+    EXPECT_EQ(hit.charFormat().foreground().color(), QColor(255, 0, 0));
+}
+
+// However a link tag in the body is written, what follows it is shown.
+TEST_F(HtmlLoadingTest, TextAfterALinkInTheBodyIsShown) {
+    for (const char *link : {"<link rel=\"stylesheet\" href=\"css\\main.css\">",
+                             "<link rel=\"stylesheet\" type=\"text/css\" href=\"css\\main.css\">",
+                             "<LINK REL=icon HREF=i.ico >", "<link rel=\"stylesheet\" href=\"css\\main.css\" />"}) {
+        SCOPED_TRACE(link);
+        view->LoadText(QStringLiteral("<html><body><p>before</p>%1<p class=\"big\">after</p></body></html>")
+                           .arg(QString::fromLatin1(link)));
+        EXPECT_TRUE(view->Viewer->toPlainText().contains(QLatin1String("after")))
+            << view->Viewer->toPlainText().toStdString();
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(HtmlLoadingTest, PagesAreWindows1251UnlessTheySayOtherwise) {
+    struct Case {
+        const char *page;
+        const char *title;
+    };
+    for (const Case &c : {Case{"index.htm", "Главная"}, Case{"pages\\utf.htm", "Юникод"}}) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(view->LoadFile(c.page));
+        EXPECT_EQ(view->HistoryTitle(0), QString::fromUtf8(c.title));
+        EXPECT_TRUE(view->Viewer->toPlainText().contains(QString::fromUtf8("Привет")));
+    }
+}
+
+TEST_F(HtmlLoadingTest, HiddenElementsAreNotShown) {
+    ASSERT_TRUE(view->LoadFile("pages\\hidden.htm"));
+    const QString text = view->Viewer->toPlainText();
+    for (const char *shown : {"visible", "after", "shown"}) EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown;
+    for (const char *hidden : {"secret", "inner", "gone"}) EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
+}
+
+TEST(StripHidden, CutsWhatTheStyleHides) {
+    struct Case {
+        const char *html;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"<p>a</p><div style=\"display:none\">x<div>y</div>z</div><p>b</p>", "<p>a</p><p>b</p>"},
+        {"<img style='display: NONE' src=a.png>text", "text"},
+        {"<br style=display:none/>text", "text"},
+        {"a<p style=\"color:red; display : none;\">b", "ab"},  // never closed: only the tag goes
+        {"<p style=\"display:block\">kept</p>", "<p style=\"display:block\">kept</p>"},
+        {"<p title=\"display:none\">kept</p>", "<p title=\"display:none\">kept</p>"},
+        {"<style>.x{display:none}</style><p>kept</p>", "<style>.x{display:none}</style><p>kept</p>"},
+        {"text about display:none", "text about display:none"},
+        {"<span style=\"display:none\">a<span>b</span></span>c<span style=\"display:none\">d</span>e", "ce"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(THtmlViewer::stripHidden(QString::fromLatin1(c.html)), QString::fromLatin1(c.expected)) << c.html;
+}
+
+TEST_F(HtmlLoadingTest, AMissingPageIsReportedOnceAndThePageStays) {
+    ASSERT_TRUE(view->LoadFile("index.htm"));
+    const QString shown = view->Viewer->toPlainText();
+    EXPECT_FALSE(view->LoadFile("pages\\none.htm#x"));
+    EXPECT_EQ(ui.messages, QStringList{QString::fromUtf8("Не найден файл: pages\\none.htm")});
+    EXPECT_EQ(view->CurrentFile(), full("index.htm"));
+    EXPECT_EQ(view->Viewer->toPlainText(), shown);
+    EXPECT_EQ(view->HistoryCount(), 1);
+}
+
+TEST_F(HtmlLoadingTest, LooseFilesBesideTheArchiveLoadToo) {
+    dir.write(QStringLiteral("loose/Page.htm"), "<title>Loose</title><p>loose page</p>");
+    ASSERT_TRUE(view->LoadFile("loose\\page.htm"));
+    EXPECT_TRUE(view->Viewer->toPlainText().contains(QLatin1String("loose page")));
+}
+
+TEST_F(HtmlLoadingTest, AnAnchorScrollsToIt) {
+    ASSERT_TRUE(view->LoadFile("pages\\b.htm#part"));
+    EXPECT_GT(view->Viewer->position(), 0);
+    EXPECT_TRUE(view->VertBar->isVisible());
+    EXPECT_EQ(view->VertBar->value(), view->Viewer->position());
+}
+
+TEST_F(HtmlLoadingTest, AnimatedPicturesPlay) {
+    ASSERT_TRUE(view->LoadFile("pages\\a.htm"));
+    const auto pictures = picturesOf(view->Viewer->document());
+    ASSERT_EQ(pictures.size(), 3);
+    const QString name = pictures[2].first;
+    const QImage first = pictures[2].second;
+    ASSERT_FALSE(first.isNull());
+    const QList<QMovie *> movies = view->Viewer->findChildren<QMovie *>();
+    ASSERT_EQ(movies.size(), 1);
+    // Both frames must reach the document while the movie runs.
+    QSet<QRgb> seen;
+    for (int i = 0; i < 50 && seen.size() < 2; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+        const QImage now = view->Viewer->document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        if (!now.isNull()) seen.insert(now.pixel(0, 0) & 0xffffff);
+    }
+    EXPECT_EQ(seen, (QSet<QRgb>{0xff0000, 0x0000ff}));
+}
+
+TEST_F(HtmlLoadingTest, StringDocumentsAndCentredContent) {
+    view->ShowCentered(QStringLiteral("<b>middle</b>"), QString());
+    EXPECT_TRUE(view->Viewer->toPlainText().contains(QLatin1String("middle")));
+    EXPECT_TRUE(view->CurrentFile().isEmpty());
+    const QString resolved = view->ShowPicture(full("pages\\a.htm"), QStringLiteral("..\\img\\logo.png"));
+    EXPECT_EQ(QString(resolved).replace(QLatin1Char('\\'), QLatin1Char('/')), dir.path() + QStringLiteral("img/logo.png"));
+    const auto pictures = picturesOf(view->Viewer->document());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].second.size(), QSize(7, 5));
+}
+
+}  // namespace

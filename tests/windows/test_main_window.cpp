@@ -1,0 +1,274 @@
+#include "windows/MainWindow.h"
+
+#include "archive/Archive.h"
+#include "archive/ArchiveWriter.h"
+#include "controls/SkButtons.h"
+#include "controls/SkLabel.h"
+#include "interpreter/SkStract.h"
+#include "shell/InstanceGuard.h"
+#include "support/AuthorText.h"
+#include "support/RecordingUi.h"
+#include "support/SearchFixture.h"
+#include "support/ShellTestSupport.h"
+#include "support/TempDir.h"
+#include "windows/AboutWindow.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const kMain = R"([main]
+type=form
+caption=Главное меню
+width=400
+height=300
+
+[title]
+type=label
+caption=Руководство
+)";
+
+const char *const kShow = R"([main]
+type=form
+
+[tree]
+type=tree
+align=left
+width=100
+visible=0
+
+[but_tree_open]
+type=sp_button
+action=tree_open
+
+[but_tree_hide]
+type=sp_button
+visible=0
+action=tree_hide
+
+[label_html]
+type=label
+caption=Будет очищено
+)";
+
+const char *const kAbout = R"([about]
+type=form
+dialog=1
+esc_close=1
+
+[about_text]
+type=label
+caption=О программе
+)";
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QByteArray archive = ArchiveWriter::build({
+            {"struct_main.txt", structure(kMain)},
+            {"struct_show.txt", structure(kShow)},
+            {"struct_about.txt", structure(kAbout)},
+            {"struct_search.txt", QByteArray(kMinimalSearchStructure)},
+        });
+        archivePath = dir.write(QStringLiteral("interface.dat"), archive);
+        window = std::make_unique<TfrmMain>(archivePath);
+        // The shell sets the same hook to this user's companion.
+        window->AskCompanionToClose = [name = companionName] { askCompanionToClose(name); };
+    }
+    void TearDown() override {
+        window.reset();
+        CloseArchive();
+    }
+    // A fresh window for the next case of a table.
+    const QString companionName = testSocketName(QStringLiteral("companion"));
+    void restart() {
+        TearDown();
+        SetUp();
+    }
+    bool showPageShows() const { return window->currentPage() == window->ShowStract->PageIndex; }
+    bool mainPageShows() const { return window->currentPage() == window->MainStract->PageIndex; }
+    QWidget *showWidget(const char *name) const {
+        window->ShowStract->ReportErrors = false;
+        auto *widget = qobject_cast<QWidget *>(window->ShowStract->GetControl(QString::fromLatin1(name)));
+        window->ShowStract->ReportErrors = true;
+        return widget;
+    }
+
+    TempDir dir;
+    QString archivePath;
+    RecordingUi ui;
+    std::unique_ptr<TfrmMain> window;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsOnTheMainMenuWithTheShowLabelEmptied) {
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(window->MainStract, nullptr);
+    ASSERT_NE(window->ShowStract, nullptr);
+    EXPECT_NE(window->MainStract->PageIndex, window->ShowStract->PageIndex);
+    EXPECT_TRUE(mainPageShows());
+    TSkLabel *label = window->ShowStract->Get<TSkLabel>(QStringLiteral("label_html"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString());
+}
+
+TEST_F(MainWindowTest, GoMainSwitchesToTheShowPageAndRunsTheRestThere) {
+    window->MainAction({QStringLiteral("go_main")});
+    EXPECT_TRUE(showPageShows());
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    window->ShowAction({QStringLiteral("go_main_menu")});
+    EXPECT_TRUE(mainPageShows());
+
+    // The rest runs as an action text: "test" shows its two arguments.
+    window->MainAction({QStringLiteral("go_main//test*a*b")});
+    EXPECT_TRUE(showPageShows());
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("a*b")});
+
+    // A word only the show page knows works after the switch.
+    window->ShowAction({QStringLiteral("go_main_menu")});
+    ui.messages.clear();
+    window->MainAction({QStringLiteral("go_main//visible_but_tree")});
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(showWidget("but_tree_open")->isHidden());
+}
+
+TEST_F(MainWindowTest, UnknownWordsShowTheWholeText) {
+    struct Case {
+        const char *page;
+        QString text;
+    };
+    const Case cases[] = {
+        {"main", QStringLiteral("bogus*1*2//form_close")},
+        {"main", QStringLiteral("go_main_menu")},  // a show-page word on the main page
+        {"show", QStringLiteral("go_main//x")},    // and the other way round
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ui.messages.clear();
+        const bool onMain = QByteArray(c.page) == "main";
+        onMain ? window->MainAction({c.text}) : window->ShowAction({c.text});
+        EXPECT_EQ(ui.messages, QStringList{c.text});
+    }
+}
+
+TEST_F(MainWindowTest, VisibleButTreeRemembersTheButtonsWhileTheTreeIsHidden) {
+    // open starts visible, hide starts hidden; the tree starts hidden.
+    struct Case {
+        int runsWhileHidden;
+        bool openAfterShowing;
+        bool hideAfterShowing;
+    };
+    const Case cases[] = {
+        {1, true, false},   // the buttons come back as they were
+        {2, false, false},  // the second run stored the hidden state
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.runsWhileHidden);
+        restart();
+        QWidget *tree = showWidget("tree");
+        QWidget *open = showWidget("but_tree_open");
+        QWidget *hide = showWidget("but_tree_hide");
+        ASSERT_TRUE(tree && open && hide);
+        ASSERT_FALSE(open->isHidden());
+        for (int i = 0; i < c.runsWhileHidden; ++i) {
+            window->ShowAction({QStringLiteral("visible_but_tree")});
+            EXPECT_TRUE(open->isHidden());
+            EXPECT_TRUE(hide->isHidden());
+        }
+        tree->setVisible(true);
+        window->ShowAction({QStringLiteral("visible_but_tree")});
+        EXPECT_EQ(!open->isHidden(), c.openAfterShowing);
+        EXPECT_EQ(!hide->isHidden(), c.hideAfterShowing);
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, AboutRunsModallyAndIsFreedAfterwards) {
+    for (const char *page : {"main", "show"}) {
+        SCOPED_TRACE(page);
+        QString seenText;
+        bool aboutWasOpen = false;
+        // Close the window once it runs modally (loading processes events
+        // before that, so a plain zero timer would fire too early).
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!window->AboutForm || QApplication::activeModalWidget() != window->AboutForm) return;
+            aboutWasOpen = window->AboutStract != nullptr;
+            if (TSkLabel *label = window->AboutStract->Get<TSkLabel>(QStringLiteral("about_text")))
+                seenText = label->text();
+            window->AboutForm->closeWithResult(1);
+        });
+        closer.start(10);
+        const RHelpAction about{QStringLiteral("about")};
+        QByteArray(page) == "main" ? window->MainAction(about) : window->ShowAction(about);
+        closer.stop();
+        EXPECT_TRUE(aboutWasOpen);
+        EXPECT_EQ(seenText, QString::fromUtf8("О программе"));
+        EXPECT_TRUE(window->AboutForm.isNull());
+        EXPECT_EQ(window->AboutStract, nullptr);
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, ShowPageRequestsAreAnsweredWith1690OverTheSocket) {
+    const QString name = testSocketName(QStringLiteral("viewer"));
+    InstanceGuard guard(name);
+    ASSERT_EQ(guard.claim(), InstanceGuard::Claim::Claimed);
+    ASSERT_TRUE(guard.startServing([this](const CopyDataRequest &r) { return window->WMCopyData(r); }));
+
+    struct Case {
+        quint16 code;
+        std::optional<quint32> reply;
+        bool showPageAfter;
+    };
+    const Case cases[] = {
+        {1, std::nullopt, false},  // print a picture: no reply, no switch
+        {7, std::nullopt, false},  // unknown codes do nothing
+        {0, 1690, true},           // the page need not exist
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto reply = whileServing([&] { return sendRequest(name, c.code, "pages\\нет.htm", 3000); });
+        EXPECT_EQ(reply, c.reply);
+        EXPECT_EQ(showPageShows(), c.showPageAfter);
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, ClosingShutsTheArchiveAsksTheCompanionAndFreesTheInterpreters) {
+    for (const bool companionListens : {false, true}) {
+        SCOPED_TRACE(companionListens);
+        restart();
+        QLocalServer companion;
+        companion.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        QByteArray said;
+        if (companionListens) {
+            ASSERT_TRUE(companion.listen(companionName));
+            QObject::connect(&companion, &QLocalServer::newConnection, [&] {
+                QLocalSocket *socket = companion.nextPendingConnection();
+                QObject::connect(socket, &QLocalSocket::readyRead, [&said, socket] { said += socket->readAll(); });
+            });
+        }
+        ASSERT_NE(DatPack().ArchiveStream, nullptr);
+
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(window->MainStract, nullptr);
+        EXPECT_EQ(window->ShowStract, nullptr);
+        EXPECT_EQ(DatPack().ArchiveStream, nullptr);
+
+        if (companionListens) {
+            for (int i = 0; i < 200 && said.isEmpty(); ++i) {
+                companion.waitForNewConnection(10);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(said, QByteArray("close"));
+        }
+    }
+}
