@@ -7,7 +7,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -95,7 +98,101 @@ QString checkStep(const ScriptStep &step) {
     return {};
 }
 
+// Takes the first blank-separated word off the text.
+QString takeWord(QString &rest) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const int end = rest.indexOf(blanks);
+    const QString word = end < 0 ? rest : rest.left(end);
+    rest = end < 0 ? QString() : rest.mid(end).trimmed();
+    return word;
+}
+
+// "wait until [window] WINDOW [CONTROL] FIELD VALUE [timeout MS]", the text
+// after "until". Fills args as ScriptStep describes; returns an error text.
+QString parseWaitUntil(QString rest, QStringList &args) {
+    const QString usage = QStringLiteral("wait until takes WINDOW CONTROL FIELD VALUE, or window WINDOW FIELD VALUE, "
+                                         "and optionally timeout MS");
+    args = {QStringLiteral("until")};
+    QString word = takeWord(rest);
+    const bool ofWindow = word.compare(QLatin1String("window"), Qt::CaseInsensitive) == 0;
+    if (ofWindow) {
+        args.append(QStringLiteral("window"));
+        word = takeWord(rest);
+    }
+    args.append(word);  // WINDOW
+    for (int n = ofWindow ? 1 : 2; n > 0; --n)
+        args.append(takeWord(rest));  // CONTROL and FIELD, or FIELD
+    for (const QString &arg : std::as_const(args))
+        if (arg.isEmpty())
+            return usage;
+    if (args[3].split(QLatin1Char('.')).contains(QString()))
+        return QStringLiteral("wait until: '%1' is no field path").arg(args[3]);
+
+    // The line may end in "timeout MS"; what stands before it is the value.
+    int timeout = kWaitUntilDefaultMs;
+    static const QRegularExpression timeoutAtEnd(QStringLiteral("(?:^|\\s)timeout\\s+(\\d+)$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch match = timeoutAtEnd.match(rest); match.hasMatch()) {
+        bool ok = false;
+        timeout = match.captured(1).toInt(&ok);
+        if (!ok)
+            return QStringLiteral("wait until: timeout %1 is too long").arg(match.captured(1));
+        rest = rest.left(match.capturedStart()).trimmed();
+    }
+    if (rest.isEmpty())
+        return usage;
+    // A value in double quotes is a JSON string: the way to wait for an empty
+    // text, blanks at either end, or a text ending in "timeout" and a number.
+    if (rest.startsWith(QLatin1Char('"'))) {
+        const QJsonDocument quoted = QJsonDocument::fromJson('[' + rest.toUtf8() + ']');
+        if (!quoted.isArray() || quoted.array().size() != 1 || !quoted.array().first().isString())
+            return QStringLiteral("wait until: %1 is no quoted text").arg(rest);
+        rest = quoted.array().first().toString();
+    }
+    args.append(rest);
+    args.append(QString::number(timeout));
+    return {};
+}
+
 }  // namespace
+
+std::optional<QJsonValue> dumpField(const QJsonObject &object, const QString &path) {
+    QJsonValue value = object;
+    for (const QString &name : path.split(QLatin1Char('.'))) {
+        if (value.isObject()) {
+            const QJsonObject inner = value.toObject();
+            if (!inner.contains(name))
+                return std::nullopt;
+            value = inner.value(name);
+        } else if (value.isArray()) {
+            bool ok = false;
+            const int index = name.toInt(&ok);
+            const QJsonArray inner = value.toArray();
+            if (!ok || index < 0 || index >= inner.size())
+                return std::nullopt;
+            value = inner.at(index);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+QString dumpValueText(const QJsonValue &value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default: {
+        // Numbers, booleans and null exactly as the dump file writes them.
+        const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(json.mid(1, json.size() - 2));
+    }
+    }
+}
 
 ScriptParse parseScript(const QString &text) {
     ScriptParse parse;
@@ -111,6 +208,18 @@ ScriptParse parseScript(const QString &text) {
         const int verbEnd = rest.indexOf(blanks);
         step.verb = (verbEnd < 0 ? rest : rest.left(verbEnd)).toLower();
         rest = verbEnd < 0 ? QString() : rest.mid(verbEnd).trimmed();
+        QString afterUntil = rest;
+        if (step.verb == QLatin1String("wait") &&
+            takeWord(afterUntil).compare(QLatin1String("until"), Qt::CaseInsensitive) == 0) {
+            const QString error = parseWaitUntil(afterUntil, step.args);
+            if (!error.isEmpty()) {
+                parse.error = error;
+                parse.errorLine = step.line;
+                return parse;
+            }
+            parse.steps.append(step);
+            continue;
+        }
         const StepShape *shape = shapeOf(step.verb);
         if (!shape) {
             parse.error = QStringLiteral("unknown step '%1'").arg(step.verb);
@@ -166,6 +275,9 @@ TSkStract *activeInterpreter(TSkForm *form) {
     }
     return last;
 }
+
+// How often "wait until" looks at its field again.
+constexpr int kUntilPollMs = 20;
 
 class ScriptRunner : public QObject {
 public:
@@ -228,6 +340,21 @@ private:
             m_timer.start(0);
             return;
         }
+        if (m_until) {
+            // Looked at again on every turn of the poll, never waited for in a
+            // loop of our own: what the script waits for happens meanwhile.
+            if (conditionHolds(m_until->step.args, &m_until->lastSeen)) {
+                m_until.reset();
+            } else if (m_until->deadline.hasExpired()) {
+                const ScriptStep step = m_until->step;
+                fail(step.line, QStringLiteral("gave up waiting after %1 ms for %2 to be '%3'; last seen: %4")
+                                    .arg(step.args[5], conditionSubject(step.args), step.args[4], m_until->lastSeen));
+                return;
+            } else {
+                m_timer.start(kUntilPollMs);
+                return;
+            }
+        }
         // A step still running has let the event loop turn. Go on only when
         // that loop belongs to a window or menu the step opened (the reader
         // acts inside it); otherwise wait for the step to finish.
@@ -254,7 +381,9 @@ private:
         const QString &verb = step.verb;
         const QStringList &args = step.args;
         if (verb == QLatin1String("wait")) {
-            if (args[0] == QLatin1String("idle"))
+            if (args[0] == QLatin1String("until"))
+                m_until = UntilWait{step, QDeadlineTimer(args[5].toInt()), QStringLiteral("nothing yet")};
+            else if (args[0] == QLatin1String("idle"))
                 m_idleRounds = 5;
             else
                 m_timer.start(args[0].toInt());
@@ -326,6 +455,63 @@ private:
         control->setFocus(Qt::OtherFocusReason);
         for (const QChar ch : args[2])
             sendKey(control->window(), QKeyCombination(Qt::Key(ch.toUpper().unicode())), QString(ch));
+        return {};
+    }
+
+    // "WINDOW CONTROL FIELD" or "window WINDOW FIELD", as the step wrote it.
+    static QString conditionSubject(const QStringList &args) { return args.mid(1, 3).join(QLatin1Char(' ')); }
+
+    // Whether the field named by a "wait until" step reads as its value in
+    // the state dump; what it reads (or why there is nothing to read) goes
+    // to seen. The dump itself is looked at, so a step waits for exactly
+    // what a dump would show.
+    bool conditionHolds(const QStringList &args, QString *seen) {
+        const bool ofWindow = args[1] == QLatin1String("window");
+        const QString &windowName = ofWindow ? args[2] : args[1];
+        QString error;
+        const std::optional<Target> target = findWindow(windowName, &error);
+        if (!target) {
+            *seen = error;
+            return false;
+        }
+        const QJsonObject dump = stateDump();
+        QJsonObject subject;
+        if (ofWindow) {
+            // The dump lists the windows in the order allForms() keeps.
+            subject = dump[QLatin1String("windows")][TSkForm::allForms().indexOf(target->form)].toObject();
+        } else {
+            subject = dumpedObject(dump, *target, args[2]);
+            if (subject.isEmpty()) {
+                *seen = QStringLiteral("no object '%1' in %2").arg(args[2], windowName);
+                return false;
+            }
+        }
+        const std::optional<QJsonValue> value = dumpField(subject, args[3]);
+        if (!value) {
+            *seen = QStringLiteral("no field '%1'").arg(args[3]);
+            return false;
+        }
+        const QString text = dumpValueText(*value);
+        *seen = QLatin1Char('\'') + (text.size() > 200 ? text.left(200) + QStringLiteral("…") : text) + QLatin1Char('\'');
+        return text == args[4];
+    }
+
+    // The object's entry in the dump, looked up as findControl looks up the
+    // control (the target's interpreter first, then the window's others), but
+    // any object counts: menus and their items are not widgets.
+    static QJsonObject dumpedObject(const QJsonObject &dump, const Target &target, const QString &name) {
+        const QList<TSkStract *> all = TSkStract::allInterpreters();
+        QList<qsizetype> order;
+        if (target.stract && all.contains(target.stract))
+            order.append(all.indexOf(target.stract));
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i]->Form == target.form && all[i] != target.stract)
+                order.append(i);
+        const QJsonArray interpreters = dump[QLatin1String("interpreters")].toArray();
+        for (const qsizetype i : order)
+            for (const QJsonValue &object : interpreters[i][QLatin1String("objects")].toArray())
+                if (object[QLatin1String("name")].toString().compare(name, Qt::CaseInsensitive) == 0)
+                    return object.toObject();
         return {};
     }
 
@@ -479,6 +665,13 @@ private:
     int m_idleRounds = 0;
     bool m_done = false;
     QList<Context> m_running;  // the context each running step started in, outermost first
+    // A "wait until" in progress.
+    struct UntilWait {
+        ScriptStep step;
+        QDeadlineTimer deadline;
+        QString lastSeen;
+    };
+    std::optional<UntilWait> m_until;
     QTimer m_timer;
     AutomationUi m_ui;
 };

@@ -6,6 +6,8 @@
 // own, so it goes on inside modal windows and open pop-up menus, which run
 // nested event loops.
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,13 @@ struct ScriptStep {
     QString verb;        // "action", "click", … lower-cased
     QStringList args;    // the step's arguments; a trailing free text is one argument
 };
+// "wait until" keeps its words in args as written, the value unquoted and
+// the timeout always present:
+//   {"until", WINDOW, CONTROL, FIELD, VALUE, MS}     a control's field
+//   {"until", "window", WINDOW, FIELD, VALUE, MS}    a window's field
+
+// How long "wait until" waits when the script names no timeout.
+constexpr int kWaitUntilDefaultMs = 10000;
 
 struct ScriptParse {
     QList<ScriptStep> steps;
@@ -28,6 +37,14 @@ struct ScriptParse {
 // Splits a script into steps and checks each step's shape (verb known, the
 // right number of arguments, numbers where numbers belong).
 ScriptParse parseScript(const QString &text);
+
+// The field at a dotted path ("geometry.width", "items.0.caption": names
+// for objects, indexes for arrays); nothing when the path leads nowhere.
+std::optional<QJsonValue> dumpField(const QJsonObject &object, const QString &path);
+
+// A dump value as "wait until" compares it: strings as they are, numbers
+// and booleans as JSON writes them, arrays and objects as compact JSON.
+QString dumpValueText(const QJsonValue &value);
 
 // Exit code of a script that stopped at a step it could not carry out.
 constexpr int kScriptFailedExitCode = 3;

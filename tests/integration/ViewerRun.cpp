@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace {
 
 QString packFolder(const QString &folder, const QString &archive) {
@@ -27,15 +29,26 @@ QString packSampleManual(const TempDir &dir) {
     return packFolder(QStringLiteral(QUIRE_SOURCE_DIR "/sample/manual"), dir.path() + QStringLiteral("interface.dat"));
 }
 
+namespace {
+
+// Each test's viewers get a guard name of their own (the same for every run
+// on one settings file), so parallel tests and a viewer the user has open
+// never stand in each other's way.
+QString instanceSuffix(const QString &settingsFile) {
+    return QStringLiteral("-test-") + QString::number(qHash(settingsFile), 16);
+}
+
+}  // namespace
+
+QString viewerGuardName(const QString &settingsFile) {
+    return QStringLiteral("QRX-%1%2").arg(::getuid()).arg(instanceSuffix(settingsFile));
+}
+
 QProcessEnvironment viewerEnvironment(const QString &settingsFile) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUIRE_SETTINGS"), settingsFile);
-    // Each test's viewers get a guard name of their own (the same for every
-    // run on one settings file), so parallel tests and a viewer the user has
-    // open never stand in each other's way.
-    env.insert(QStringLiteral("QUIRE_INSTANCE_SUFFIX"),
-               QStringLiteral("-test-") + QString::number(qHash(settingsFile), 16));
+    env.insert(QStringLiteral("QUIRE_INSTANCE_SUFFIX"), instanceSuffix(settingsFile));
     const QString runtime = QDir::tempPath() + QStringLiteral("/quire-test-runtime");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -23,6 +23,8 @@ QString packSampleManual(const TempDir &dir);
 // The environment of a viewer run: offscreen, settings in the given file,
 // and a single-instance guard shared only by the runs on that settings file.
 QProcessEnvironment viewerEnvironment(const QString &settingsFile);
+// The name of that guard: where the viewers of those runs take requests.
+QString viewerGuardName(const QString &settingsFile);
 
 // Writes the script into dir and runs the viewer on the archive.
 ViewerResult runViewer(const TempDir &dir, const QString &archive, const QString &script,

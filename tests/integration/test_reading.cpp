@@ -316,19 +316,21 @@ TEST_F(Reading, EachKindOfLinkGoesWhereItShould) {
 }
 
 // The reply to a request of code 0 is checked by the shell's tests; here the
-// page it names shows, with the contents tree on it.
+// page it names shows, with the contents tree on it. The script waits for
+// the tree to follow the page, the last thing the request does.
 TEST_F(Reading, APageRequestFromAnotherProgramShowsThePageInTheTree) {
-    const QString script = dir.write(QStringLiteral("script.txt"),
-                                     QStringLiteral("wait 4000\ndump %1\nwait 4000\ndump %2\n")
-                                         .arg(dumpFile(1), dumpFile(2))
-                                         .toUtf8());
+    const QString script = dir.write(
+        QStringLiteral("script.txt"),
+        QStringLiteral("wait until struct_show.txt tree selectedLink pages\\track_tension.htm timeout 30000\ndump %1\n")
+            .arg(dumpFile(1))
+            .toUtf8());
     QProcess viewer;
     viewer.setProcessEnvironment(viewerEnvironment(settings));
     viewer.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), script});
     ASSERT_TRUE(viewer.waitForStarted(10000));
 
     QByteArray reply;
-    const QDeadlineTimer deadline(8000);
+    const QDeadlineTimer deadline(20000);
     while (reply.isEmpty() && !deadline.hasExpired() && viewer.state() == QProcess::Running) {
         QProcess client;
         client.setProcessEnvironment(viewerEnvironment(settings));
@@ -339,9 +341,10 @@ TEST_F(Reading, APageRequestFromAnotherProgramShowsThePageInTheTree) {
         if (reply.isEmpty())
             QThread::msleep(200);
     }
-    ASSERT_TRUE(viewer.waitForFinished(30000));
+    ASSERT_TRUE(viewer.waitForFinished(40000));
+    EXPECT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
     EXPECT_EQ(reply, QByteArray("1690"));
-    const QJsonObject dump = readDump(dumpFile(2));
+    const QJsonObject dump = readDump(dumpFile(1));
     EXPECT_EQ(activePage(dump), pageOf(dump, kShow));
     EXPECT_TRUE(isPage(currentFile(dump), QStringLiteral("pages\\track_tension.htm"))) << currentFile(dump).toStdString();
     EXPECT_EQ(tree(dump)[QStringLiteral("selected")].toString(), QStringLiteral("Натяжение гусеницы"));

@@ -1,11 +1,14 @@
-// The script language: how lines become steps, and which lines are refused
-// before anything runs.
+// The script language: how lines become steps, which lines are refused
+// before anything runs, and how "wait until" reads a field of a dump.
 
 #include "shell/Automation.h"
 #include "shell/AutomationUi.h"
 #include "shell/DesktopUi.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -26,6 +29,23 @@ TEST(ScriptParse, StepsSplitIntoWordsWithTheTrailingTextWhole) {
         {"menu Add to favorites", "menu", {"Add to favorites"}},
         {"wait idle", "wait", {"idle"}},
         {"wait 250", "wait", {"250"}},
+        // wait until: the value is the rest of the line; the timeout is always filled in
+        {"wait until struct_search.txt but_find caption Искать", "wait",
+         {"until", "struct_search.txt", "but_find", "caption", "Искать", "10000"}},
+        {"wait until active label_status caption Текст  не найден timeout 250", "wait",
+         {"until", "active", "label_status", "caption", "Текст  не найден", "250"}},
+        {"Wait UNTIL main but_read geometry.width 100 TIMEOUT 0", "wait",
+         {"until", "main", "but_read", "geometry.width", "100", "0"}},
+        {"wait until main list_rez items.0.caption a timeout", "wait",
+         {"until", "main", "list_rez", "items.0.caption", "a timeout", "10000"}},
+        {"wait until main tree historyActions [\"a\",\"b\"]", "wait",
+         {"until", "main", "tree", "historyActions", "[\"a\",\"b\"]", "10000"}},
+        {"wait until main label_status caption \"\"", "wait", {"until", "main", "label_status", "caption", "", "10000"}},
+        {"wait until main label_status caption \" two \\\"words\\\" timeout 5\" timeout 70", "wait",
+         {"until", "main", "label_status", "caption", " two \"words\" timeout 5", "70"}},
+        {"wait until window main activePage 1", "wait", {"until", "window", "main", "activePage", "1", "10000"}},
+        {"wait until WINDOW struct_search.txt visible false timeout 3000", "wait",
+         {"until", "window", "struct_search.txt", "visible", "false", "3000"}},
         {"screenshot main /tmp/a b.png", "screenshot", {"main", "/tmp/a b.png"}},
         {"move main 10 20", "move", {"main", "10", "20"}},
         {"move main 10 20 300 200", "move", {"main", "10", "20", "300", "200"}},
@@ -71,12 +91,84 @@ TEST(ScriptParse, MalformedStepsAreRefusedWithTheirLine) {
         {"answer", 1},
         {"dump", 1},
         {"screenshot main", 1},
+        {"wait until", 1},
+        {"wait until main", 1},
+        {"wait until main but_find", 1},                          // no field
+        {"wait until main but_find caption", 1},                  // no value
+        {"wait until main but_find caption timeout 500", 1},      // the timeout leaves no value
+        {"wait until main but_find caption \"open", 1},           // a quote never closed
+        {"wait until main but_find caption \"a\" b", 1},          // text after the quoted value
+        {"wait until main but_find .caption x", 1},               // empty names in the path
+        {"wait until main but_find items..caption x", 1},
+        {"wait until main but_find caption. x", 1},
+        {"wait until main but_find caption x timeout 99999999999", 1},
+        {"wait until window main", 1},
+        {"wait until window main visible", 1},
+        {"wait until window", 1},
+        {"wait 5 until main but_find caption x", 1},
     };
     for (const Refused &c : cases) {
         const ScriptParse parse = parseScript(QString::fromUtf8(c.script));
         EXPECT_FALSE(parse.error.isEmpty()) << c.script;
         EXPECT_EQ(parse.errorLine, c.line) << c.script;
     }
+}
+
+TEST(DumpField, DottedPathsReachIntoObjectsAndArrays) {
+    const QJsonObject object = QJsonDocument::fromJson(R"({
+        "caption": "Read", "visible": true, "geometry": {"x": 4, "width": 100},
+        "items": [{"caption": "One"}, {"caption": "Two", "checked": false}], "empty": []
+    })").object();
+    struct Case {
+        const char *path;
+        const char *text;  // nullptr: the path leads nowhere
+    };
+    const Case cases[] = {
+        {"caption", "Read"},
+        {"geometry.width", "100"},
+        {"items.1.caption", "Two"},
+        {"items.1.checked", "false"},
+        {"items.0", R"({"caption":"One"})"},
+        {"Caption", nullptr},            // names keep their case
+        {"geometry.height", nullptr},
+        {"items.2.caption", nullptr},    // past the end
+        {"items.-1.caption", nullptr},
+        {"items.first", nullptr},        // arrays take indexes
+        {"empty.0", nullptr},
+        {"caption.length", nullptr},     // nothing inside a string
+        {"visible.0", nullptr},
+    };
+    for (const Case &c : cases) {
+        const std::optional<QJsonValue> value = dumpField(object, QString::fromUtf8(c.path));
+        if (!c.text) {
+            EXPECT_FALSE(value) << c.path << " gave " << dumpValueText(value.value_or(QJsonValue())).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(value) << c.path;
+        EXPECT_EQ(dumpValueText(*value), QString::fromUtf8(c.text)) << c.path;
+    }
+}
+
+TEST(DumpField, ValuesReadAsTheDumpFileWritesThem) {
+    const struct {
+        QJsonValue value;
+        const char *text;
+    } cases[] = {
+        {QJsonValue(QStringLiteral("Текст не найден")), "Текст не найден"},
+        {QJsonValue(QString()), ""},
+        {QJsonValue(QStringLiteral("say \"hi\"")), "say \"hi\""},  // strings are not quoted again
+        {QJsonValue(640), "640"},
+        {QJsonValue(-1), "-1"},
+        {QJsonValue(0.5), "0.5"},
+        {QJsonValue(true), "true"},
+        {QJsonValue(false), "false"},
+        {QJsonValue(QJsonValue::Null), "null"},
+        {QJsonValue(QJsonArray{QStringLiteral("struct_main.txt"), 2}), R"(["struct_main.txt",2])"},
+        {QJsonValue(QJsonArray{}), "[]"},
+        {QJsonValue(QJsonObject{{"width", 100}}), R"({"width":100})"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dumpValueText(c.value), QString::fromUtf8(c.text)) << c.text;
 }
 
 TEST(AutomationUi, MessagesAreLoggedAndDialogsAnswerFromTheQueueInOrder) {

@@ -22,6 +22,7 @@ const QString kTesaurus = QStringLiteral("struct_tesaurus.txt");
 const QString kWinter = QStringLiteral("Зимние переходы");
 const QString kNotFound = QStringLiteral("Текст не найден");
 const QString kEnterText = QStringLiteral("Введите текст");
+const QString kFindCaption = QStringLiteral("Искать");  // the search button when no search runs
 
 // Opens the reading page and the search window.
 const QString kOpenSearch = QStringLiteral(
@@ -36,16 +37,18 @@ protected:
     Finding() { timeoutMs = 60000; }
 
 
-    // A search typed into the window and started with its button; the scan
-    // of all pages may run beside the window, so the script gives it time.
+    // A search typed into the window and started with its button. A search
+    // of all pages runs beside the window with the button reading "Стоп";
+    // the script waits until it reads "Искать" again, when the hits are
+    // listed and the missing pages reported.
     static QString search(const QString &query, const QString &scope = QStringLiteral("radio_all")) {
         QString step = QStringLiteral("click struct_search.txt %1\n").arg(scope);
         step += QStringLiteral("key struct_search.txt edit_find Ctrl+A\nkey struct_search.txt edit_find Delete\n");
         if (!query.isEmpty()) step += QStringLiteral("type struct_search.txt edit_find %1\n").arg(query);
-        step += QStringLiteral("click struct_search.txt but_find\nwait idle\n");
-        // Only a search of all pages runs beside the window.
-        if (scope == QLatin1String("radio_all") && !query.isEmpty()) step += QStringLiteral("wait 1500\nwait idle\n");
-        return step;
+        step += QStringLiteral("click struct_search.txt but_find\n");
+        if (scope == QLatin1String("radio_all") && !query.isEmpty())
+            step += QStringLiteral("wait until struct_search.txt but_find caption %1 timeout 30000\n").arg(kFindCaption);
+        return step + QStringLiteral("wait idle\n");
     }
     static QString find(const QString &query) {
         QString step = QStringLiteral("key struct_tesaurus.txt edit_find Ctrl+A\nkey struct_tesaurus.txt edit_find Delete\n");
@@ -111,8 +114,7 @@ TEST_F(Finding, AllPagesFollowTheMatchingRules) {
         }
         EXPECT_EQ(status(dump), c.hits.isEmpty() ? kNotFound : QString()) << c.why;
         EXPECT_EQ(panelShown(dump), !c.hits.isEmpty()) << c.why;
-        const QJsonObject button = object(dump, kSearch, QStringLiteral("but_find"));
-        EXPECT_EQ(button[QStringLiteral("caption")].toString(), QStringLiteral("Искать")) << c.why;
+        // The button came back (the script waited for it); the scopes with it.
         EXPECT_TRUE(object(dump, kSearch, QStringLiteral("radio_chap"))[QStringLiteral("enabled")].toBool()) << c.why;
     }
     // The page that is not there is reported and skipped, once: the pages

@@ -3,14 +3,18 @@
 
 #include "base/SettingsStore.h"
 #include "integration/ViewerRun.h"
+#include "shell/InstanceGuard.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QLocalServer>
 #include <QProcess>
 #include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -46,10 +50,46 @@ protected:
         return interpreterOf(dump, file)[QStringLiteral("pageIndex")].toInt(-3);
     }
 
+    // A viewer that runs beside the test with the script written to NAME;
+    // it is stopped when the test ends, should it still run.
+    QProcess *startViewer(const QString &name, const QString &script, const QProcessEnvironment &environment) {
+        const QString file = dir.write(name, script.toUtf8());
+        auto &viewer = started.emplace_back(std::make_unique<QProcess>());
+        viewer->setProcessEnvironment(environment);
+        viewer->start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), file});
+        return viewer.get();
+    }
+    QProcess *startViewer(const QString &name, const QString &script) {
+        return startViewer(name, script, viewerEnvironment(settings));
+    }
+    void TearDown() override {
+        for (const auto &viewer : started) {
+            viewer->kill();
+            viewer->waitForFinished(5000);
+        }
+    }
+    // Whether the file turns up; a viewer's first dump says its script runs.
+    static bool appears(const QString &file) {
+        const QDeadlineTimer deadline(15000);
+        while (!QFile::exists(file) && !deadline.hasExpired())
+            QThread::msleep(20);
+        return QFile::exists(file);
+    }
+    // Asks the viewer running on this test's settings for a page, as a
+    // companion program does; the reply.
+    std::optional<quint32> requestPage(const QByteArray &page) const {
+        return sendRequest(viewerGuardName(settings), 0, page, 5000);
+    }
+
     TempDir dir;
     QString archive, settings;
     ViewerResult result;
+    std::vector<std::unique_ptr<QProcess>> started;
 };
+
+// The reading page's place in the main window's page book, which a page
+// request shows: the second of its pages (checked below).
+const QString kShowPageIndex = QStringLiteral("1");
 
 TEST_F(Viewer, StartsOnTheMainMenuPageWithBothInterpretersOnTheMainWindow) {
     const QString picture = dir.path() + QStringLiteral("main.png");
@@ -195,6 +235,17 @@ TEST_F(Viewer, AStepThatCannotBeCarriedOutEndsTheRunWithCode3AndItsLine) {
         {"click struct_show.txt back\n", ":1: control 'back' is not on screen"},
         {"menu Open\n", ":1: no pop-up menu is open"},
         {"wait idle\nfly away\n", ":2: unknown step 'fly'"},
+        {"wait idle\nwait until main but_read caption Go timeout 200\n",
+         ":2: gave up waiting after 200 ms for main but_read caption to be 'Go'; last seen: 'Read'"},
+        {"wait until main but_read Caption Read timeout 100\n", ":1: gave up waiting after 100 ms for main but_read Caption "
+                                                              "to be 'Read'; last seen: no field 'Caption'"},
+        {"wait until main no_such caption x timeout 100\n", "last seen: no object 'no_such' in main"},
+        {"wait until struct_dialog.txt but_ok caption OK timeout 100\n",
+         "last seen: no window built from 'struct_dialog.txt'"},
+        {"wait until window main visible false timeout 0\n", ":1: gave up waiting after 0 ms for window main visible to be "
+                                                             "'false'; last seen: 'true'"},
+        {"wait until main but_read geometry.width 99 timeout 100\n", "last seen: '100'"},
+        {"wait idle\nwait until main but_read caption\n", ":2: wait until takes"},
     };
     for (const FailingScript &c : cases) {
         run(QString::fromUtf8(c.script), 0);
@@ -204,61 +255,94 @@ TEST_F(Viewer, AStepThatCannotBeCarriedOutEndsTheRunWithCode3AndItsLine) {
     }
 }
 
+TEST_F(Viewer, WaitUntilGoesOnOnceEachFieldReadsItsValue) {
+    // Each line fails the run, naming itself, unless its field reads so.
+    const char *conditions[] = {
+        "wait until main but_read caption Read",
+        "wait until struct_main.txt but_read visible true",
+        "wait until main but_read geometry.width 100",
+        "wait until main note caption Reading page",  // in the window's other interpreter
+        "wait until main tools parent \"\"",
+        "wait until main pm_tools items.1.caption Two",  // a menu is no control, yet it counts
+        "wait until main pm_tools items.0.checked false",
+        "wait until window main structFiles [\"struct_main.txt\",\"struct_show.txt\"]",
+        "wait until window struct_show.txt caption Quire test manual",
+        "wait until window main geometry {\"height\":480,\"width\":640,\"x\":50,\"y\":40}",
+        // inside a modal window and an open menu the script goes on as ever
+        "click main but_dialog",
+        "wait until window struct_dialog.txt modal true",
+        "wait until active but_ok caption OK",
+        "click struct_dialog.txt but_ok",
+        "click main but_menu",
+        "wait until main pm_tools items.1.action test*two*picked",
+        "menu Two",
+    };
+    QString script;
+    for (const char *line : conditions)
+        script += QString::fromUtf8(line) + QLatin1Char('\n');
+    const auto dumps = run(script + QStringLiteral("dump DUMP1\n"), 1);
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
+    EXPECT_EQ(shown(dumps[0]), "after*dialog|two*picked");
+}
+
+TEST_F(Viewer, WaitUntilWaitsForWhatHappensLater) {
+    // The page request arrives only once the first dump is written, while
+    // the script waits for the page it shows.
+    QProcess *viewer = startViewer(QStringLiteral("script.txt"),
+                                   QStringLiteral("dump %1\nwait until window main activePage %2 timeout 30000\ndump %3\n")
+                                       .arg(dumpFile(1), kShowPageIndex, dumpFile(2)));
+    ASSERT_TRUE(appears(dumpFile(1))) << "the viewer never ran its script";
+    EXPECT_EQ(requestPage("a.htm"), kShowPageReply);
+    ASSERT_TRUE(viewer->waitForFinished(30000));
+    EXPECT_EQ(viewer->exitCode(), 0) << viewer->readAllStandardError().toStdString();
+    const QJsonObject before = readDump(dumpFile(1));
+    const QJsonObject after = readDump(dumpFile(2));
+    EXPECT_EQ(QString::number(pageOf(before, QStringLiteral("struct_show.txt"))), kShowPageIndex);
+    EXPECT_EQ(activePage(before), pageOf(before, QStringLiteral("struct_main.txt")));
+    EXPECT_EQ(activePage(after), pageOf(after, QStringLiteral("struct_show.txt")));
+}
+
 TEST_F(Viewer, ASecondViewerEndsSilentlyWhileTheFirstRuns) {
+    // The first viewer runs until a companion asks it for a page.
     const QString started = dir.path() + QStringLiteral("first.json");
-    const QString firstScript = dir.write(QStringLiteral("first.txt"),
-                                          (QStringLiteral("dump ") + started + QStringLiteral("\nwait 4000\nquit\n")).toUtf8());
-    QProcess first;
-    first.setProcessEnvironment(viewerEnvironment(settings));
-    first.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), firstScript});
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(started) && clock.elapsed() < 10000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(started)) << "the first viewer never ran its script";
+    QProcess *first = startViewer(QStringLiteral("first.txt"),
+                                  QStringLiteral("dump %1\nwait until window main activePage %2 timeout 60000\n")
+                                      .arg(started, kShowPageIndex));
+    ASSERT_TRUE(appears(started)) << "the first viewer never ran its script";
 
     const QString secondDump = dir.path() + QStringLiteral("second.json");
-    const QString secondScript = dir.write(QStringLiteral("second.txt"), (QStringLiteral("dump ") + secondDump + QStringLiteral("\n")).toUtf8());
-    QProcess second;
-    second.setProcessEnvironment(viewerEnvironment(settings));
-    second.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), secondScript});
-    clock.restart();
-    ASSERT_TRUE(second.waitForFinished(3000));
-    EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
-    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    QProcess *second = startViewer(QStringLiteral("second.txt"), QStringLiteral("dump ") + secondDump + QLatin1Char('\n'));
+    ASSERT_TRUE(second->waitForFinished(15000)) << "the second viewer did not end by itself";
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(second->readAllStandardError().isEmpty());
     EXPECT_FALSE(QFile::exists(secondDump));
-    EXPECT_FALSE(first.waitForFinished(0)) << "the first viewer ended too";
+    EXPECT_FALSE(first->waitForFinished(0)) << "the first viewer ended too";
 
-    first.terminate();
-    first.waitForFinished(10000);
+    // The first still answers, and its script ends once it has.
+    EXPECT_EQ(requestPage("a.htm"), kShowPageReply);
+    ASSERT_TRUE(first->waitForFinished(15000));
+    EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
 }
 
 TEST_F(Viewer, ARestartedViewerWaitsForTheOldOneToLetGo) {
-    // Ctrl+Alt+Q starts the new copy while the old one still holds the guard.
-    const QString started = dir.path() + QStringLiteral("old.json");
-    const QString oldScript = dir.write(QStringLiteral("old.txt"),
-                                        (QStringLiteral("dump ") + started + QStringLiteral("\nwait 1000\nquit\n")).toUtf8());
-    QProcess old;
-    old.setProcessEnvironment(viewerEnvironment(settings));
-    old.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), oldScript});
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(started) && clock.elapsed() < 10000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(started)) << "the old viewer never ran its script";
+    // Ctrl+Alt+Q starts the new copy while the old one still holds the
+    // guard. Here the test holds it: the copy's look at the holder arrives
+    // as a connection, and only then is the guard let go.
+    QLocalServer old;
+    old.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    ASSERT_TRUE(old.listen(viewerGuardName(settings))) << old.errorString().toStdString();
 
     const QString newDump = dir.path() + QStringLiteral("new.json");
-    const QString newScript = dir.write(QStringLiteral("new.txt"), (QStringLiteral("dump ") + newDump + QStringLiteral("\n")).toUtf8());
-    QProcess restarted;
     QProcessEnvironment environment = viewerEnvironment(settings);
     environment.insert(QStringLiteral("QUIRE_RESTARTED"), QStringLiteral("1"));
-    restarted.setProcessEnvironment(environment);
-    restarted.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), archive, QStringLiteral("--script"), newScript});
-    ASSERT_TRUE(restarted.waitForFinished(15000));
-    EXPECT_EQ(restarted.exitCode(), 0);
-    EXPECT_TRUE(old.waitForFinished(5000));
+    QProcess *restarted = startViewer(QStringLiteral("new.txt"), QStringLiteral("dump ") + newDump + QLatin1Char('\n'), environment);
+    ASSERT_TRUE(old.waitForNewConnection(15000)) << "the restarted viewer never found the guard held";
+    old.close();
+
+    ASSERT_TRUE(restarted->waitForFinished(15000));
+    EXPECT_EQ(restarted->exitCode(), 0) << restarted->readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(newDump)) << "the restarted viewer gave up instead of waiting";
 }
 

@@ -9,8 +9,8 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextDocument>
+
+#include <functional>
 
 namespace {
 
@@ -43,12 +45,16 @@ protected:
         dir.write(QStringLiteral("pages/long.htm"), veryLongPage());
     }
 
-    // Lets the event loop run until the whole page has replaced the top.
+    // Lets the event loop run until done() holds, or for at most ten
+    // seconds; whether it holds.
+    static bool processEventsUntil(const std::function<bool()> &done) {
+        const QDeadlineTimer deadline(10000);
+        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents();
+        return done();
+    }
+    // Until the whole page has replaced the top.
     bool waitForWholePage() {
-        QElapsedTimer clock;
-        clock.start();
-        while (view->Viewer->isShowingTopOnly() && clock.elapsed() < 10000) QCoreApplication::processEvents();
-        return !view->Viewer->isShowingTopOnly();
+        return processEventsUntil([this] { return !view->Viewer->isShowingTopOnly(); });
     }
 
     QImage shown() { return view->Viewer->viewport()->grab().toImage(); }
@@ -298,11 +304,8 @@ TEST_F(LongPageTest, APageShownMeanwhileIsNotReplacedByTheLateBuild) {
     ASSERT_TRUE(view->LoadFile("index.htm"));
     EXPECT_FALSE(view->Viewer->isShowingTopOnly());
     // The build thrown away ends on its own; only then could it have shown.
-    QElapsedTimer clock;
-    clock.start();
-    while (!view->Viewer->findChildren<BackgroundPageBuild *>().isEmpty() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(view->Viewer->findChildren<BackgroundPageBuild *>().isEmpty()) << "the late build never ended";
+    ASSERT_TRUE(processEventsUntil([this] { return view->Viewer->findChildren<BackgroundPageBuild *>().isEmpty(); }))
+        << "the late build never ended";
     EXPECT_TRUE(view->Viewer->toPlainText().contains(QStringLiteral("alpha beta")));
     EXPECT_FALSE(view->Viewer->toPlainText().contains(QStringLiteral("Section 1")));
     EXPECT_TRUE(view->CurrentFile().endsWith(QStringLiteral("index.htm")));
