@@ -11,7 +11,7 @@
 
 namespace {
 
-TDatPack g_pack;
+Archive *g_default = nullptr;
 
 QString folderOf(const QString &name) {
     qsizetype cut = name.size() - 1;
@@ -55,7 +55,26 @@ bool parseDirectory(const QByteArray &bytes, QList<TData> &entries) {
 
 }  // namespace
 
-const TDatPack &DatPack() { return g_pack; }
+Archive &defaultArchive() {
+    static Archive processArchive;
+    return g_default ? *g_default : processArchive;
+}
+
+void setDefaultArchive(Archive *archive) { g_default = archive; }
+
+const ResourceProvider &resourcesOrDefault(const ResourceProvider *resources) {
+    return resources ? *resources : defaultArchive();
+}
+
+const TDatPack &DatPack() { return defaultArchive().state(); }
+bool OpenArchive(const QString &name) { return defaultArchive().open(name); }
+void CloseArchive() { defaultArchive().close(); }
+int FindMember(const QString &name) { return defaultArchive().findMember(name); }
+QByteArray ReadMember(int index) { return defaultArchive().readMember(index); }
+std::optional<QByteArray> FindPackData(const QString &name, QIODevice *archive) {
+    return defaultArchive().find(name, archive);
+}
+QByteArray LoadPackData(const QString &name) { return defaultArchive().load(name); }
 
 QByteArray Unscramble(const QByteArray &bytes) {
     QByteArray out(bytes.size(), Qt::Uninitialized);
@@ -135,62 +154,69 @@ QByteArray readMemberBytes(QIODevice &device, const TData &entry) {
     return bytes;
 }
 
-bool OpenArchive(const QString &name) {
-    g_pack.ArchiveFolder = GetExeDir();
+bool Archive::open(const QString &name) {
+    m_pack.ArchiveFolder = GetExeDir();
     const QString native = toNativePath(name);
-    if (name.isEmpty() || !isExistingFile(native)) return false;
+    if (name.isEmpty() || !isExistingFile(native)) {
+        m_error = QStringLiteral("no such file: %1").arg(name);
+        return false;
+    }
 
     // Reopening starts afresh as well, so a second opening of the same name
     // cannot pile a second copy of the directory onto the first.
-    CloseArchive();
-    g_pack.ArchiveName = name;
+    close();
+    m_pack.ArchiveName = name;
     const QString folder = folderOf(name);
-    if (!folder.isEmpty()) g_pack.ArchiveFolder = folder;
+    if (!folder.isEmpty()) m_pack.ArchiveFolder = folder;
 
     auto file = std::make_unique<QFile>(native);
     if (!file->open(QIODevice::ReadOnly)) {
-        CloseArchive();
+        const QString why = file->errorString();
+        close();
+        m_error = QStringLiteral("%1: %2").arg(name, why);
         return false;
     }
     ArchiveDirectory directory = readArchiveDirectory(*file);
     if (directory.status == ArchiveDirectory::Status::BadSignature)
         uiServices().showMessage(QStringLiteral("Неверная сигнатура архива"));
     if (directory.status != ArchiveDirectory::Status::Ok) {
-        CloseArchive();
+        close();
+        m_error = QStringLiteral("%1: %2").arg(name, describeArchiveStatus(directory.status));
         return false;
     }
 
-    g_pack.DirPos = directory.dirPos;
-    g_pack.EntryCount = static_cast<qint32>(directory.entries.size());
-    g_pack.Index.reserve(directory.entries.size());
+    m_pack.DirPos = directory.dirPos;
+    m_pack.EntryCount = static_cast<qint32>(directory.entries.size());
+    m_pack.Index.reserve(directory.entries.size());
     for (qsizetype i = 0; i < directory.entries.size(); ++i)
-        g_pack.Index.insert(directory.entries[i].Name, static_cast<int>(i));  // later entries win
-    g_pack.Entries = std::move(directory.entries);
-    g_pack.ArchiveStream = std::move(file);
+        m_pack.Index.insert(directory.entries[i].Name, static_cast<int>(i));  // later entries win
+    m_pack.Entries = std::move(directory.entries);
+    m_pack.ArchiveStream = std::move(file);
     return true;
 }
 
-void CloseArchive() {
-    g_pack.Entries.reset();
-    g_pack.Index.clear();
-    g_pack.ArchiveStream.reset();
-    g_pack.EntryCount = 0;
-    g_pack.DirPos = 0;
-    g_pack.ArchiveName.clear();
+void Archive::close() {
+    m_pack.Entries.reset();
+    m_pack.Index.clear();
+    m_pack.ArchiveStream.reset();
+    m_pack.EntryCount = 0;
+    m_pack.DirPos = 0;
+    m_pack.ArchiveName.clear();
+    m_error.clear();
 }
 
-int FindMember(const QString &name) {
-    if (!g_pack.Entries) return -1;
+int Archive::findMember(const QString &name) const {
+    if (!m_pack.Entries) return -1;
     QString key = name.toLower();
     key.replace(QLatin1Char('/'), QLatin1Char('\\'));
     const std::optional<QByteArray> bytes = Cp1251::encodeStrict(key);
     if (!bytes) return -1;
-    return g_pack.Index.value(*bytes, -1);
+    return m_pack.Index.value(*bytes, -1);
 }
 
-QByteArray ReadMember(int index) {
-    if (!g_pack.Entries || !g_pack.ArchiveStream || index < 0 || index >= g_pack.Entries->size()) return {};
-    return readMemberBytes(*g_pack.ArchiveStream, g_pack.Entries->at(index));
+QByteArray Archive::readMember(int index) const {
+    if (!m_pack.Entries || !m_pack.ArchiveStream || index < 0 || index >= m_pack.Entries->size()) return {};
+    return readMemberBytes(*m_pack.ArchiveStream, m_pack.Entries->at(index));
 }
 
 QString StripArchiveFolder(const QString &name, const QString &folder) {
@@ -206,31 +232,26 @@ QString StripArchiveFolder(const QString &name, const QString &folder) {
     return name.mid(folder.size());
 }
 
-std::optional<QByteArray> FindPackData(const QString &name, QIODevice *archive) {
+std::optional<QByteArray> Archive::find(const QString &name, QIODevice *handle) const {
     if (name.isEmpty()) return QByteArray();
-    const QString relative = StripArchiveFolder(name, g_pack.ArchiveFolder).toLower();
+    const QString relative = StripArchiveFolder(name, m_pack.ArchiveFolder).toLower();
 
-    const int index = FindMember(relative);
+    const int index = findMember(relative);
     if (index >= 0) {
-        if (!archive) return ReadMember(index);
-        if (!archive->isOpen() && !archive->open(QIODevice::ReadOnly)) return std::nullopt;
-        return readMemberBytes(*archive, g_pack.Entries->at(index));
+        if (!handle) return readMember(index);
+        if (!handle->isOpen() && !handle->open(QIODevice::ReadOnly)) return std::nullopt;
+        return readMemberBytes(*handle, m_pack.Entries->at(index));
     }
 
     // The file of the name as asked wins over the one beside the archive.
     QString chosen = toNativePath(name);
-    if (!isExistingFile(chosen)) chosen = toNativePath(ResolvePath(relative, g_pack.ArchiveFolder));
+    if (!isExistingFile(chosen)) chosen = toNativePath(ResolvePath(relative, m_pack.ArchiveFolder));
     if (!isExistingFile(chosen)) return std::nullopt;
     return readWholeFile(chosen);
 }
 
-QString MissingFileMessage(const QString &name) { return QStringLiteral("Не найден файл \r\n") + name; }
-
-QByteArray LoadPackData(const QString &name) {
-    std::optional<QByteArray> bytes = FindPackData(name);
-    if (!bytes) {
-        uiServices().showMessage(MissingFileMessage(name));
-        return {};
-    }
-    return *std::move(bytes);
+bool Archive::exists(const QString &name) const {
+    if (findMember(StripArchiveFolder(name, m_pack.ArchiveFolder)) >= 0) return true;
+    const QString full = MakeFullPath(name);
+    return !full.isEmpty() && QFileInfo(toNativePath(full)).isFile();
 }

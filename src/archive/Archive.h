@@ -12,12 +12,17 @@
 //       · Size (4, unsigned) · Offset (4, unsigned) · Scrambled (1; 1 = scrambled)
 // A scrambled member has every byte XOR kArchiveKey.
 //
-// One archive is open per process. Lookups of a name that is no member fall
-// back to loose files resolved against the archive's folder.
+// An Archive object holds one opened archive; the main window owns the
+// reader's and hands it to what reads pages, pictures, trees and lists.
+// Lookups of a name that is no member fall back to loose files resolved
+// against the archive's folder. The free functions below (OpenArchive,
+// LoadPackData, FindPackData, …) read the process's default archive.
 //
 // The directory is untrusted input: an entry that cannot be read whole fails
 // the opening; offsets and sizes that point past the end of the file are
 // tolerated when the member is read (see readMemberBytes).
+
+#include "archive/ResourceProvider.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -46,7 +51,7 @@ struct TData {
     quint8 Scrambled = 0;
 };
 
-// The state of the process's one archive.
+// The state of one opened archive.
 struct TDatPack {
     qint64 DirPos = 0;
     qint32 EntryCount = 0;
@@ -58,17 +63,57 @@ struct TDatPack {
     QHash<QByteArray, int> Index;
 };
 
-// Read access to the state (for quirectl and tests).
+class Archive : public ResourceProvider {
+public:
+    Archive() = default;
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+
+    // Opens the file (a name as the manual gives it) and reads its whole
+    // directory. False when it is missing or no archive; lastError() then
+    // says why, and a wrong signature has also been shown to the reader.
+    // Reopening starts afresh.
+    bool open(const QString &name);
+    void close();
+    bool isOpen() const { return m_pack.ArchiveStream != nullptr; }
+    QString lastError() const { return m_error; }
+    const TDatPack &state() const { return m_pack; }
+
+    // Index of the member for the name (lower-cased, "/" taken as ""), or -1.
+    int findMember(const QString &name) const;
+    // The member's bytes, unscrambled; bytes past the end of the file read
+    // as 0. Empty for an index out of range.
+    QByteArray readMember(int index) const;
+
+    // The member, or else the loose file, silently. Members are read through
+    // handle when it is given (a handle of the caller's own on the archive
+    // file, for a worker thread), else through the archive's own.
+    std::optional<QByteArray> find(const QString &name, QIODevice *handle) const;
+    std::optional<QByteArray> find(const QString &name) const override { return find(name, nullptr); }
+    // A member of that name, or a file of that name under the program's folder.
+    bool exists(const QString &name) const override;
+
+private:
+    TDatPack m_pack;
+    QString m_error;
+};
+
+// The archive the free functions read: the one set last, else one the
+// process keeps for itself (quirectl, tests). setDefaultArchive(nullptr)
+// goes back to the process's own.
+Archive &defaultArchive();
+void setDefaultArchive(Archive *archive);
+// The given source, or the default archive when none is given.
+const ResourceProvider &resourcesOrDefault(const ResourceProvider *resources);
+
+// The default archive's state (for quirectl and tests).
 const TDatPack &DatPack();
 
 bool OpenArchive(const QString &name);
 void CloseArchive();
 
-// Index of the member for the name (lower-cased, "/" taken as "\"), or -1.
+// The default archive's Archive::findMember and readMember.
 int FindMember(const QString &name);
-
-// The member's bytes, unscrambled; bytes past the end of the file read as 0.
-// Empty for an index out of range.
 QByteArray ReadMember(int index);
 
 // The name relative to the folder: the folder cut off the front when the
@@ -79,10 +124,7 @@ QString StripArchiveFolder(const QString &name, const QString &folder);
 // and gives nothing when neither exists. Empty name: nothing, silently.
 QByteArray LoadPackData(const QString &name);
 
-// The same lookup without the message: nothing when neither exists (an empty
-// name gives empty bytes). Members are read through archive when it is given
-// (a handle of the caller's own on the archive file, for a worker thread),
-// else through the process's handle. The archive must stay open meanwhile.
+// The same lookup without the message (Archive::find on the default archive).
 std::optional<QByteArray> FindPackData(const QString &name, QIODevice *archive = nullptr);
 
 // The message the reader gets for a file that cannot be found.

@@ -4,12 +4,14 @@
 
 #include <QFileInfo>
 
-TPack::TPack(const QString &name) {
-    setData(LoadPackData(name));
+TPack::TPack(const QString &name) : TPack(LoadPackData(name)) {}
+
+TPack::TPack(const QByteArray &bytes) {
+    setData(bytes);
     open(QIODevice::ReadOnly);
 }
 
-std::unique_ptr<TPack> OpenPack(const QString &name) { return std::make_unique<TPack>(name); }
+std::unique_ptr<TPack> OpenPack(const QString &name) { return defaultArchive().openPack(name); }
 
 PictureResult LoadPackPicture(const QString &name) {
     const bool bitmap = QFileInfo(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower() == QLatin1String("bmp");

@@ -11,6 +11,7 @@
 class TPack : public QBuffer {
 public:
     explicit TPack(const QString &name);  // filled by LoadPackData, opened read-only at position 0
+    explicit TPack(const QByteArray &bytes);  // opened read-only at position 0
     const QByteArray &bytes() const { return data(); }
 };
 

@@ -7,13 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool ResourceExists(const QString &name) {
-    if (FindMember(StripArchiveFolder(name, DatPack().ArchiveFolder)) >= 0) return true;
-    const QString full = MakeFullPath(name);
-    return !full.isEmpty() && QFileInfo(toNativePath(full)).isFile();
-}
+bool ResourceExists(const QString &name) { return defaultArchive().exists(name); }
 
-QString ExtractToTemp(const QString &member) {
+QString ExtractToTemp(const QString &member) { return ExtractToTemp(member, defaultArchive()); }
+
+QString ExtractToTemp(const QString &member, const ResourceProvider &resources) {
     const QString folder = AddBackslash(GetLongPath(GetTempDir()));
     const QString name = MakeTempFile(folder, QStringLiteral("BMA"));
     if (name.isEmpty()) return {};
@@ -21,6 +19,6 @@ QString ExtractToTemp(const QString &member) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return name;
     // The archive shows its own message for a missing member; the empty
     // file then reads as a structure file without sections.
-    if (const auto pack = OpenPack(member)) file.write(pack->bytes());
+    file.write(resources.load(member));
     return name;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class ResourceProvider;
+
 // True when the archive holds the name or a file of that name exists.
 bool ResourceExists(const QString &name);
 
@@ -11,3 +13,5 @@ bool ResourceExists(const QString &name);
 // name; the caller deletes it. A missing member is reported by the archive
 // and leaves the file empty.
 QString ExtractToTemp(const QString &member);
+// The same from the given source.
+QString ExtractToTemp(const QString &member, const ResourceProvider &resources);

@@ -54,12 +54,17 @@ QWidget *create(TSkStract &sk, const QString &type, QWidget *container) {
     }
     if (type == kComboBox) {
         auto *box = new TSkComboBox(container);
+        box->Resources = sk.Resources;
         // The reader's choice only: loading or selecting from the program runs nothing.
         QObject::connect(box, &QComboBox::activated, interpreter,
                          [interpreter, box] { interpreter->ControlClick(box); });
         return box;
     }
-    if (type == kListBox) return new TSkListBox(container);  // its double click is wired after the keys
+    if (type == kListBox) {
+        auto *box = new TSkListBox(container);  // its double click is wired after the keys
+        box->Resources = sk.Resources;
+        return box;
+    }
     if (type == kSpinEdit) return new TSkSpinEdit(container);
     if (type == kTrackBar) return new TSkTrackBar(container);
     if (type == kProgressBar) return new TSkProgressBar(container);

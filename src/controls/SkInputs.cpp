@@ -108,7 +108,7 @@ void TSkComboBox::ClearItems() {
 
 void TSkComboBox::LoadItems(const QString &file) {
     ClearItems();
-    for (const ListFileItem &item : ReadListFile(file, kComboSeparator)) AddItem(item.caption, item.value);
+    for (const ListFileItem &item : ReadListFile(file, kComboSeparator, Resources)) AddItem(item.caption, item.value);
 }
 
 QString TSkComboBox::SelectedValue() const {
@@ -206,7 +206,7 @@ void TSkListBox::ClearItems() {
 }
 
 void TSkListBox::LoadItems(const QString &file) {
-    const QList<ListFileItem> items = ReadListFile(file, kListBoxSeparator);
+    const QList<ListFileItem> items = ReadListFile(file, kListBoxSeparator, Resources);
     if (items.isEmpty()) return;
     setUpdatesEnabled(false);
     clear();

@@ -58,10 +58,14 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 };
 
+class ResourceProvider;
+
 class TSkComboBox : public QComboBox {
     Q_OBJECT
 public:
     static constexpr QLatin1String TypeWord{"combo_box"};
+    // Where list files are read from (not owned); the default archive when not set.
+    const ResourceProvider *Resources = nullptr;
     explicit TSkComboBox(QWidget *parent = nullptr);
 
     QString Action;       // template: the selected item's value goes into "insert"
@@ -141,6 +145,8 @@ class TSkListBox : public QListWidget {
     Q_OBJECT
 public:
     static constexpr QLatin1String TypeWord{"list_box"};
+    // Where list files are read from (not owned); the default archive when not set.
+    const ResourceProvider *Resources = nullptr;
     explicit TSkListBox(QWidget *parent = nullptr);
 
     QString Action;       // template: the chosen item's value goes into "insert" or is appended

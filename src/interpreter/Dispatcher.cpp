@@ -56,7 +56,7 @@ void formMaxi(Call &c) {
 void formShow(Call &c) {
     if (c.a1.isEmpty() || !c.sk.Form) return;
     QPointer<TfrmFORM> window = new TfrmFORM(c.sk.Form);
-    QPointer<TSkStract> interpreter = new TSkStract(window, c.a1);
+    QPointer<TSkStract> interpreter = new TSkStract(window, c.a1, c.sk.Resources);
     interpreter->LoadStructure();
     interpreter->Activate();
     window->ShowModal();

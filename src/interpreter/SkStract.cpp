@@ -3,6 +3,7 @@
 
 #include "interpreter/SkStract.h"
 
+#include "archive/Archive.h"
 #include "archive/Resources.h"
 #include "base/PathUtils.h"
 #include "base/TextUtils.h"
@@ -51,8 +52,11 @@ private:
 
 QList<TSkStract *> TSkStract::allInterpreters() { return registry(); }
 
+const ResourceProvider &TSkStract::resources() const { return resourcesOrDefault(Resources); }
 
-TSkStract::TSkStract(TSkForm *form, const QString &file) : FileName(file), Form(form) {
+
+TSkStract::TSkStract(TSkForm *form, const QString &file, const ResourceProvider *resources)
+    : Resources(resources), FileName(file), Form(form) {
     ReportErrors = true;
     SplashCloseAuto = true;
     SavePos = false;
@@ -90,7 +94,7 @@ TSkStract::~TSkStract() {
 bool TSkStract::LoadStructure() {
     Ini = StructureFile();
     if (!TempFile.isEmpty()) QFile::remove(TempFile);
-    TempFile = ExtractToTemp(FileName);
+    TempFile = ExtractToTemp(FileName, resources());
     {
         QFile copy(TempFile);
         if (copy.open(QIODevice::ReadOnly)) Ini = StructureFile::parse(copy.readAll());

@@ -34,14 +34,17 @@ class QProgressBar;
 class TSkForm;
 class TSkSkin;
 class ThemeEngine;
+class ResourceProvider;
 class TSkPopMenu;
 
 class TSkStract : public QObject {
     Q_OBJECT
 public:
     // form: the window to build on (not owned); file: the structure file's
-    // name as the archive knows it.
-    TSkStract(TSkForm *form, const QString &file);
+    // name as the archive knows it; resources: where it and the files its
+    // controls show are read from (not owned), the process's default
+    // archive when not given.
+    TSkStract(TSkForm *form, const QString &file, const ResourceProvider *resources = nullptr);
     ~TSkStract() override;
 
     // --- loading (SkStract.cpp) ------------------------------------------
@@ -106,6 +109,10 @@ public:
     void RestorePosition();
 
     // --- state --------------------------------------------------------------
+    // Where this interpreter's files are read from (nullptr: the default
+    // archive). Controls that read files are handed it when built.
+    const ResourceProvider *Resources = nullptr;
+    const ResourceProvider &resources() const;
     QString FileName;              // the structure file as given to the constructor
     QString TempFile;              // the temporary copy of the structure file
     int PageIndex = 0;             // this interpreter's page in the form's page book

@@ -1,5 +1,6 @@
 #include "text/ListFile.h"
 
+#include "archive/Archive.h"
 #include "archive/Pack.h"
 #include "base/Cp1251.h"
 
@@ -34,7 +35,7 @@ QList<ListFileItem> ParseListFile(QByteArrayView bytes, QStringView separator) {
     return ParseListItems(ListFileLines(bytes), separator);
 }
 
-QList<ListFileItem> ReadListFile(const QString &name, QStringView separator) {
-    const std::unique_ptr<TPack> pack = OpenPack(name);
+QList<ListFileItem> ReadListFile(const QString &name, QStringView separator, const ResourceProvider *resources) {
+    const std::unique_ptr<TPack> pack = resourcesOrDefault(resources).openPack(name);
     return ParseListFile(pack->bytes(), separator);
 }

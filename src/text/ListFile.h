@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStringView>
 
+class ResourceProvider;
+
 struct ListFileItem {
     QString caption;
     QString value;
@@ -34,4 +36,5 @@ QList<ListFileItem> ParseListFile(QByteArrayView bytes, QStringView separator);
 
 // The file read through the archive (a member or a loose file). A missing
 // file has already been reported by the archive and reads as empty.
-QList<ListFileItem> ReadListFile(const QString &name, QStringView separator);
+QList<ListFileItem> ReadListFile(const QString &name, QStringView separator,
+                                 const ResourceProvider *resources = nullptr);

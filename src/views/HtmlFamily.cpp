@@ -147,6 +147,7 @@ void registerHtmlFamily() {
     family.types = {kHtml};
     family.create = [](TSkStract &sk, const QString &, QWidget *container) -> QWidget * {
         auto *view = new TSkHtml(container);
+        view->Viewer->setResources(sk.Resources);
         QPointer<TSkStract> interpreter(&sk);
         view->OnAction = [interpreter](const RHelpAction &action) {
             if (interpreter) interpreter->ExecuteAction(action);

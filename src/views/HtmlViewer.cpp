@@ -1,7 +1,7 @@
 #include "views/HtmlViewer.h"
 
+#include "archive/Archive.h"
 #include "archive/Pack.h"
-#include "archive/Resources.h"
 #include "base/Cp1251.h"
 #include "base/PathUtils.h"
 #include "text/HtmlCharset.h"
@@ -328,15 +328,17 @@ void THtmlViewer::loadFromString(const QString &html, const QString &baseFolder)
     m_currentFile.clear();
 }
 
+const ResourceProvider &THtmlViewer::resources() const { return resourcesOrDefault(m_resources); }
+
 std::optional<QString> THtmlViewer::loadFromFile(const QString &name) {
     if (name.isEmpty()) return std::nullopt;  // nothing asked for, nothing loaded
     const qsizetype hash = name.indexOf(QLatin1Char('#'));
     const QString file = hash < 0 ? name : name.left(hash);
     const QString anchor = hash < 0 ? QString() : name.mid(hash + 1);
-    if (!ResourceExists(file)) return kNotFound + file;
+    if (!resources().exists(file)) return kNotFound + file;
 
     QString resolved = ResolvePath(file, ParentFolder(m_currentFile));
-    if (!ResourceExists(resolved)) resolved = ResolvePath(file, GetExeDir());
+    if (!resources().exists(resolved)) resolved = ResolvePath(file, GetExeDir());
     resolved = canonicalName(resolved);
 
     const QString html = documentOf(file, resolved);
@@ -355,7 +357,7 @@ std::optional<QString> THtmlViewer::loadFromFile(const QString &name) {
 QString THtmlViewer::documentOf(const QString &file, const QString &resolved) {
     // A picture is shown as a document of that one picture.
     if (isPictureName(file)) return QStringLiteral("<img src=\"%1\">").arg(resolved);
-    const auto pack = OpenPack(file);
+    const auto pack = resources().openPack(file);
     return decodePage(pack ? pack->bytes() : QByteArray());
 }
 
@@ -364,7 +366,7 @@ std::optional<QString> THtmlViewer::setHistoryIndex(int index) {
     if (!entryPointer) return std::nullopt;
     const PageHistoryEntry entry = *entryPointer;
     // A page removed since it was shown (a loose file) stays in the history.
-    if (!ResourceExists(entry.file)) return kNotFound + entry.file;
+    if (!resources().exists(entry.file)) return kNotFound + entry.file;
     if (!m_currentFile.isEmpty()) m_history.keepPosition(position());
 
     showDocument(documentOf(entry.file, entry.file), AddBackslash(ParentFolder(entry.file)));
@@ -409,14 +411,14 @@ QVariant THtmlViewer::loadResource(int type, const QUrl &url) {
         return loadImage(full, url);
     case QTextDocument::StyleSheetResource: {
         if (const auto known = m_styleSheets.constFind(url); known != m_styleSheets.cend()) return *known;
-        const auto pack = OpenPack(full);
+        const auto pack = resources().openPack(full);
         const QString sheet = pack ? Cp1251::decode(pack->bytes()) : QString();
         m_styleSheets.insert(url, sheet);
         return sheet;
     }
     default: {
-        if (!ResourceExists(full)) return {};
-        const auto pack = OpenPack(full);
+        if (!resources().exists(full)) return {};
+        const auto pack = resources().openPack(full);
         return pack ? decodePage(pack->bytes()) : QString();
     }
     }
@@ -435,8 +437,8 @@ QVariant THtmlViewer::loadImage(const QString &name, const QUrl &url) {
 
 QImage THtmlViewer::readPicture(const QString &name, const QUrl &url) {
     // A missing picture is no error for the reader: the page shows without it.
-    if (!ResourceExists(name)) return placeholderImage();
-    const auto pack = OpenPack(name);
+    if (!resources().exists(name)) return placeholderImage();
+    const auto pack = resources().openPack(name);
     if (!pack) return placeholderImage();
     const QByteArray bytes = pack->bytes();
 

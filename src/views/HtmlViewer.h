@@ -18,6 +18,7 @@
 #include <optional>
 
 class BackgroundPageBuild;
+class ResourceProvider;
 class QMovie;
 class QRegularExpressionMatch;
 
@@ -25,6 +26,11 @@ class THtmlViewer : public QTextBrowser {
     Q_OBJECT
 public:
     explicit THtmlViewer(QWidget *parent = nullptr);
+
+    // Where pages, pictures and style sheets are read from (not owned);
+    // the process's default archive until one is set.
+    void setResources(const ResourceProvider *resources) { m_resources = resources; }
+    const ResourceProvider &resources() const;
 
     // Loads a page ("name#anchor"), a picture document for picture names.
     // A name neither in the archive nor on disk gives the error text
@@ -81,6 +87,7 @@ private:
     // Reads the style sheets of the page's <link> tags into m_styleSheets.
     void loadLinkedStyleSheets(const QList<QRegularExpressionMatch> &links);
 
+    const ResourceProvider *m_resources = nullptr;
     PageHistory m_history;
     QString m_currentFile;
     QString m_baseFolder;

@@ -1,6 +1,6 @@
 #include "views/SkHtml.h"
 
-#include "archive/Resources.h"
+#include "archive/ResourceProvider.h"
 #include "base/PathUtils.h"
 #include "base/SystemUtils.h"
 #include "controls/SkLabel.h"
@@ -127,7 +127,7 @@ void TSkHtml::SyncTree(const QString &file) {
             LinkTreeEx->FocusItem(LinkTreeEx->FindItemByLink(name));
     } else if (LinkTree) {
         QString name = ResolvePath(file, GetExeDir());
-        if (!ResourceExists(name)) name = ResolvePath(file, ParentFolder(CurrentFile()));
+        if (!Viewer->resources().exists(name)) name = ResolvePath(file, ParentFolder(CurrentFile()));
         name = StripExeDir(name);
         if (LinkTree->SelectedLink().compare(name, Qt::CaseInsensitive) != 0)
             LinkTree->SelectNode(LinkTree->FindNodeByLink(name));

@@ -1,5 +1,6 @@
 #include "views/SkTree.h"
 
+#include "archive/Archive.h"
 #include "archive/Pack.h"
 #include "base/TextUtils.h"
 #include "controls/SkButtons.h"
@@ -82,7 +83,7 @@ void TSkTree::Clear() {
 void TSkTree::LoadDescription(const QString &file) {
     Clear();
     DescriptionFile = file;
-    const std::unique_ptr<TPack> pack = OpenPack(file);
+    const std::unique_ptr<TPack> pack = resourcesOrDefault(Resources).openPack(file);
     const TreeDescription description = ParseTreeDescriptionBytes(pack->bytes(), TreeLineStyle::Contents);
 
     QList<QTreeWidgetItem *> items;
@@ -116,7 +117,7 @@ int TSkTree::AddImage(const QString &name) {
     const QString key = name.trimmed().toLower();
     const auto found = ImageIndex.constFind(key);
     if (found != ImageIndex.constEnd()) return *found;
-    const std::unique_ptr<TPack> pack = OpenPack(name);
+    const std::unique_ptr<TPack> pack = resourcesOrDefault(Resources).openPack(name);
     QImage image;
     if (pack->bytes().isEmpty() || !image.loadFromData(pack->bytes())) return -1;
     // The pictures share one size: that of the first.

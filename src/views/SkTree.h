@@ -19,10 +19,15 @@
 #include <vector>
 
 
+class ResourceProvider;
+
 class TSkTree : public QTreeWidget {
     Q_OBJECT
 public:
     static constexpr QLatin1String TypeWord{"tree"};
+    // Where descriptions and pictures are read from (not owned); the
+    // process's default archive when not set.
+    const ResourceProvider *Resources = nullptr;
     // A node's record: the link of the description line. A node may have
     // more than one (lines that attach to it); its own is the first.
     struct TData {

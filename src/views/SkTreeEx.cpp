@@ -1,5 +1,6 @@
 #include "views/SkTreeEx.h"
 
+#include "archive/Archive.h"
 #include "archive/Pack.h"
 #include "base/TextUtils.h"
 #include "text/TreeDescription.h"
@@ -63,7 +64,7 @@ void TSkTreeEx::LoadDescription(const QString &file) {
     // A second description replaces the first: no record outlives its item.
     clear();
     Nodes.clear();
-    const std::unique_ptr<TPack> pack = OpenPack(file);
+    const std::unique_ptr<TPack> pack = resourcesOrDefault(Resources).openPack(file);
     const TreeDescription description = ParseTreeDescriptionBytes(pack->bytes(), TreeLineStyle::Checkable);
 
     const QSignalBlocker blocker(this);

@@ -9,10 +9,15 @@
 #include <memory>
 #include <vector>
 
+class ResourceProvider;
+
 class TSkTreeEx : public QTreeWidget {
     Q_OBJECT
 public:
     static constexpr QLatin1String TypeWord{"tree_ex"};
+    // Where descriptions and pictures are read from (not owned); the
+    // process's default archive when not set.
+    const ResourceProvider *Resources = nullptr;
     struct TData {
         QString Link;
         QTreeWidgetItem *Item = nullptr;

@@ -246,10 +246,12 @@ void registerTreeFamily() {
     family.create = [](TSkStract &sk, const QString &type, QWidget *container) -> QWidget * {
         if (type == kTree) {
             auto *tree = new TSkTree(container);
+            tree->Resources = sk.Resources;
             QObject::connect(tree, &TSkTree::Click, &sk, [&sk, tree] { sk.ControlClick(tree); });
             return tree;
         }
         auto *tree = new TSkTreeEx(container);
+        tree->Resources = sk.Resources;
         QObject::connect(tree, &TSkTreeEx::Click, &sk, [&sk, tree] { sk.ControlClick(tree); });
         QObject::connect(tree, &TSkTreeEx::KeyDown, &sk, [&sk, tree](int key) { sk.ControlKeyDown(tree, key); });
         // TreeExItemSelected: focusing an item runs the tree's click.

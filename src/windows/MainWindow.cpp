@@ -22,25 +22,26 @@ TfrmMain::TfrmMain(const QString &archive, QWidget *owner) : TSkForm(owner) {
 TfrmMain::~TfrmMain() {
     // The interpreters build on this window: they go before the form does.
     freeInterpreters();
+    if (&defaultArchive() == &m_archive) setDefaultArchive(nullptr);
 }
 
 void TfrmMain::FormCreate(const QString &archive) {
     // Without an archive every file falls back to loose files, so the result
-    // of the opening is not looked at.
-    OpenArchive(archive.isEmpty() ? MakeFullPath(QStringLiteral("interface.dat")) : archive);
+    // of the opening is not looked at. The window's archive is also what the
+    // process-wide readers read.
+    m_archive.open(archive.isEmpty() ? MakeFullPath(QStringLiteral("interface.dat")) : archive);
+    setDefaultArchive(&m_archive);
 
-    MainStract = new TSkStract(this, QStringLiteral("struct_main.txt"));
+    MainStract = new TSkStract(this, QStringLiteral("struct_main.txt"), &m_archive);
     MainStract->LoadStructure();
     MainStract->OnUnknownAction = [this](const RHelpAction &action) { MainAction(action); };
 
-    ShowStract = new TSkStract(this, QStringLiteral("struct_show.txt"));
+    ShowStract = new TSkStract(this, QStringLiteral("struct_show.txt"), &m_archive);
     ShowStract->LoadStructure();
     ShowStract->OnUnknownAction = [this](const RHelpAction &action) { ShowAction(action); };
 
     // A show page without this label is fine: look it up quietly.
-    ShowStract->ReportErrors = false;
-    if (TSkLabel *label = ShowStract->Get<TSkLabel>(QStringLiteral("label_html"))) label->clear();
-    ShowStract->ReportErrors = true;
+    if (auto *label = ShowStract->Objects.find<TSkLabel>(QStringLiteral("label_html"))) label->clear();
 
     MainStract->Activate();
     SearchResults.clear();
@@ -103,7 +104,7 @@ void TfrmMain::ShowAbout() {
     // One About window at a time: a hot key while it is open does nothing.
     if (AboutForm) return;
     AboutForm = new TfrmAbout(this);
-    AboutStract = new TSkStract(AboutForm, QStringLiteral("struct_about.txt"));
+    AboutStract = new TSkStract(AboutForm, QStringLiteral("struct_about.txt"), &m_archive);
     AboutStract->LoadStructure();
     AboutStract->Activate();
     AboutForm->ShowModal();
@@ -116,7 +117,7 @@ void TfrmMain::ShowTesaurus() {
     // One thesaurus at a time: a hot key while it is open does nothing.
     if (TesaurusForm) return;
     TesaurusForm = new TfrmTesaurus(this);
-    TesaurusStract = new TSkStract(TesaurusForm, QStringLiteral("struct_tesaurus.txt"));
+    TesaurusStract = new TSkStract(TesaurusForm, QStringLiteral("struct_tesaurus.txt"), &m_archive);
     TesaurusStract->LoadStructure();
     TesaurusStract->OnUnknownAction = [this](const RHelpAction &action) { ThesaurusCommand(action); };
     TesaurusForm->Stract = TesaurusStract;
@@ -139,9 +140,7 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
         ShowStract->Activate();
         // The sender is answered whether or not the page could be shown; a
         // missing page has told the reader so already.
-        ShowStract->ReportErrors = false;
-        auto *view = qobject_cast<TSkHtml *>(ShowStract->GetControl(QStringLiteral("html_see")));
-        ShowStract->ReportErrors = true;
+        auto *view = qobject_cast<TSkHtml *>(ShowStract->Objects.find(QStringLiteral("html_see")));
         if (view && view->LoadFile(request.Name)) view->SyncTree(request.Name);
         return kShowPageReply;
     }
@@ -159,7 +158,7 @@ void TfrmMain::FormCloseQuery() {
     m_closed = true;
     // A search over all pages reads the archive on its own thread: it ends first.
     if (SearchForm) SearchForm->StopSearch();
-    CloseArchive();
+    m_archive.close();
     if (AskCompanionToClose) AskCompanionToClose();
     freeInterpreters();
 }

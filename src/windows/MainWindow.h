@@ -6,6 +6,7 @@
 // from other programs, and on closing shuts the archive, asks the companion
 // program to close and frees its interpreters.
 
+#include "archive/Archive.h"
 #include "base/CopyData.h"
 #include "interpreter/SkForm.h"
 #include "language/HelpAction.h"
@@ -52,15 +53,19 @@ public:
     // Closing: the archive, the companion, the interpreters. Runs once.
     void FormCloseQuery();
 
-    // The companion asked to close on exit; tests point it elsewhere.
     // Asks the companion program to close; run once when the window closes.
     // The shell sets it (the channel to the companion lives there).
     std::function<void()> AskCompanionToClose;
+
+    // The manual's archive, open while the window lives; what its
+    // interpreters and views read from.
+    const Archive &archive() const { return m_archive; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    Archive m_archive;
     void FormCreate(const QString &archive);
     void ShowAbout();
     void ShowTesaurus();

@@ -1,0 +1,19 @@
+#include "archive/ResourceProvider.h"
+
+#include "archive/Pack.h"
+#include "base/UiServices.h"
+
+QString MissingFileMessage(const QString &name) { return QStringLiteral("Не найден файл \r\n") + name; }
+
+QByteArray ResourceProvider::load(const QString &name) const {
+    std::optional<QByteArray> bytes = find(name);
+    if (!bytes) {
+        uiServices().showMessage(MissingFileMessage(name));
+        return {};
+    }
+    return *std::move(bytes);
+}
+
+std::unique_ptr<TPack> ResourceProvider::openPack(const QString &name) const {
+    return std::make_unique<TPack>(load(name));
+}
