@@ -123,7 +123,7 @@ void BM_BareMemmem(benchmark::State &state) {
 BENCHMARK(BM_BareMemmem)->ArgName("rare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // For comparison: memmem over the plain folded text (every page's
-// single-byte runs, as the extractor gives them), which the index no longer keeps.
+// single-byte runs, as the extractor gives them), which the index does not keep.
 void BM_PlainMemmem(benchmark::State &state) {
     static const QByteArray plain = [] {
         QByteArray all;

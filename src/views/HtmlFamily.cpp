@@ -10,6 +10,7 @@
 #include "interpreter/SkStract.h"
 #include "language/Arguments.h"
 #include "views/HtmlViewer.h"
+#include "views/PictureWindow.h"
 #include "views/SkHtml.h"
 #include "views/SkTree.h"
 #include "views/SkTreeEx.h"
@@ -148,6 +149,7 @@ void registerHtmlFamily() {
     family.create = [](TSkStract &sk, const QString &, QWidget *container) -> QWidget * {
         auto *view = new TSkHtml(container);
         view->Viewer->setResources(sk.Resources);
+        view->OnPictureLink = ShowPictureWindow;
         QPointer<TSkStract> interpreter(&sk);
         view->OnAction = [interpreter](const RHelpAction &action) {
             if (interpreter) interpreter->ExecuteAction(action);

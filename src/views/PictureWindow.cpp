@@ -96,9 +96,8 @@ TfrmViewPic::TfrmViewPic(QWidget *owner) : TSkForm(owner) {
     mnuPRINT->setShortcutContext(Qt::WindowShortcut);
     addAction(mnuPRINT);
 
-    // Printing goes through the print preview, which this program does not
-    // have yet: until it does, the print button and Ctrl+P are off rather
-    // than doing something else.
+    // Printing goes through a print preview, which no layer provides: the
+    // print button and Ctrl+P are off rather than doing something else.
     butPrint->setEnabled(false);
     mnuPRINT->setEnabled(false);
 

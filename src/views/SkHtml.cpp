@@ -5,7 +5,6 @@
 #include "base/SystemUtils.h"
 #include "controls/SkLabel.h"
 #include "views/HtmlViewer.h"
-#include "views/PictureWindow.h"
 #include "views/SkTree.h"
 #include "views/SkTreeEx.h"
 
@@ -78,8 +77,9 @@ bool TSkHtml::HotSpotClick(const QString &link) {
         return false;
     }
     if (isPictureExtension(ext)) {
-        if (PicturesInWindow)
-            ShowPictureWindow(CurrentFile(), link);
+        if (PicturesInWindow) {
+            if (OnPictureLink) OnPictureLink(CurrentFile(), link);
+        }
         else
             runAction(Action.isEmpty() ? link : Action + QLatin1Char('*') + link);
         return true;

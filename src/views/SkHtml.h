@@ -28,6 +28,9 @@ public:
     bool MoveCursor = false;
     std::function<void(const RHelpAction &)> OnAction;
     bool PicturesInWindow = true;
+    // Shows a linked picture in the picture window (page, picture link);
+    // the family wires it, so that the view needs no window of its own.
+    std::function<void(const QString &page, const QString &picture)> OnPictureLink;
     // "move": a press on the page moves the window instead of dragging the page.
     bool DragsForm = false;
     // Not owned; the builder sets them after building what they name.

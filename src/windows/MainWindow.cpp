@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 
 TfrmMain::TfrmMain(const QString &archive, QWidget *owner) : TSkForm(owner) {
+    SearchShowPage = [this] { return ShowStract; };
     FormCreate(archive);
 }
 
@@ -145,8 +146,8 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
         return kShowPageReply;
     }
     case 1:
-        // Printing a picture comes with the print preview; such requests get
-        // no reply either way.
+        // Printing a picture needs a print preview, which no layer provides;
+        // such requests get no reply either way.
         return std::nullopt;
     default:
         return std::nullopt;

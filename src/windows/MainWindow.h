@@ -39,7 +39,6 @@ public:
     QPointer<TfrmTesaurus> TesaurusForm;  // the thesaurus while it is open
     TSkStract *TesaurusStract = nullptr;
     QPointer<TfrmSearch> SearchForm;  // made at start, hidden until "go_find"
-    TSkStract *SearchShowPage() const override { return ShowStract; }
 
     // Commands the interpreters hand over.
     void MainAction(const RHelpAction &action);

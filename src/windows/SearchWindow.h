@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -38,8 +39,9 @@ public:
     QPointer<TSkProgressBar> SearchBar;  // "progress" while a search over all pages runs
     QString LastQuery;                   // the query as typed, selected in an opened result
 
-    // The interpreter of the page view ("html_see") and contents tree ("tree").
-    virtual TSkStract *SearchShowPage() const = 0;
+    // The interpreter of the page view ("html_see") and contents tree
+    // ("tree"), as the host has it now.
+    std::function<TSkStract *()> SearchShowPage;
 };
 
 class TfrmSearch : public TSkForm {

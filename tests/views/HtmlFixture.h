@@ -9,6 +9,7 @@
 #include "support/LoaderFixture.h"
 #include "support/TestPictures.h"
 #include "views/HtmlViewer.h"
+#include "views/PictureWindow.h"
 #include "views/SkHtml.h"
 
 #include <QImage>
@@ -101,6 +102,7 @@ protected:
         ASSERT_TRUE(OpenArchive(dir.write(QStringLiteral("interface.dat"), archive)));
         form = std::make_unique<TSkForm>();
         view = new TSkHtml(form.get());
+        view->OnPictureLink = ShowPictureWindow;  // as the family wires it
         view->resize(400, 300);
         form->resize(400, 300);
         form->show();
