@@ -8,6 +8,7 @@
 #include "base/UiServices.h"
 #include "interpreter/SkForm.h"
 #include "interpreter/SkStract.h"
+#include "views/ViewFamilies.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,6 +53,7 @@ extern "C" const char *__lsan_default_suppressions() {
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
+    registerViewFamilies();
     programDir = new QTemporaryDir();
     const QString folder = programDir->path() + QLatin1Char('/');
     SetExeDirOverride(folder);
