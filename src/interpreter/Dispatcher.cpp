@@ -182,13 +182,13 @@ void TSkStract::RunActionText(const QString &text) {
 
 void TSkStract::ControlClick(QObject *control) {
     RHelpAction action;
-    if (const ControlFamily *family = familyOf(control); family && family->click)
-        family->click(*this, control, action);
-    else
-        // Objects that are no built object of their own (a menu's items)
-        // are asked of every family.
+    if (const ControlFamily *family = familyOf(control)) {
+        if (family->click) family->click(*this, control, action);
+    } else {
+        // What no family built itself (a menu's items) is offered to each.
         for (const ControlFamily &each : controlFamilies())
             if (each.click && each.click(*this, control, action)) break;
+    }
     if (action.Text.isEmpty()) return;
     ExecuteAction(action);
 }
