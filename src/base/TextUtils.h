@@ -66,3 +66,7 @@ bool sameLatinCase(const QString &a, const QString &b);
 
 // The n-th field (from 1) of the text split at "*"; empty when there is none.
 QString StarField(const QString &text, int n);
+
+// Whether two names are the same without regard to case, as the manual's
+// names (objects, type words, keys, members) are compared.
+inline bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 QWidget *create(TSkStract &sk, const QString &type, QWidget *container) {
     TSkStract *interpreter = &sk;
     QAbstractButton *button = nullptr;

@@ -22,8 +22,6 @@ const QString kTrackBar = QStringLiteral("track_bar");
 const QString kProgressBar = QStringLiteral("progress_bar");
 const QString kListBox = QStringLiteral("list_box");
 
-bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 // --- building -----------------------------------------------------------------
 
 QWidget *create(TSkStract &sk, const QString &type, QWidget *container) {

@@ -1,10 +1,10 @@
 #include "interpreter/ObjectRegistry.h"
 
+#include "base/TextUtils.h"
+
 #include <QVariant>
 
 namespace {
-
-bool sameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QObject *named(const QList<QPointer<QObject>> &list, const QString &name) {
     for (const QPointer<QObject> &object : list)
