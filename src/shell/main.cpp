@@ -4,6 +4,7 @@
 //   quire --request CODE NAME     ask the running viewer (0 show a page, 1 print a picture)
 
 #include "base/Cp1251.h"
+#include "base/Logging.h"
 #include "base/PathUtils.h"
 #include "shell/Automation.h"
 #include "shell/AutomationUi.h"
@@ -89,6 +90,7 @@ int runRequest(int argc, char **argv, const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    showQuireInfoWithDebug();
     const auto options = parseOptions(argumentsOf(argc, argv));
     if (!options) return 2;
     if (options->request) return runRequest(argc, argv, *options);
