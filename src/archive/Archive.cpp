@@ -1,5 +1,6 @@
 #include "archive/Archive.h"
 
+#include "archive/Logging.h"
 #include "base/Cp1251.h"
 #include "base/PathUtils.h"
 #include "base/UiServices.h"
@@ -138,7 +139,10 @@ QByteArray readMemberBytes(QIODevice &device, const TData &entry) {
 bool OpenArchive(const QString &name) {
     g_pack.ArchiveFolder = GetExeDir();
     const QString native = toNativePath(name);
-    if (name.isEmpty() || !isExistingFile(native)) return false;
+    if (name.isEmpty() || !isExistingFile(native)) {
+        qCInfo(lcArchive, "Cannot open the archive %s: no such file", qUtf8Printable(native));
+        return false;
+    }
 
     // Reopening starts afresh as well, so a second opening of the same name
     // cannot pile a second copy of the directory onto the first.
@@ -149,6 +153,8 @@ bool OpenArchive(const QString &name) {
 
     auto file = std::make_unique<QFile>(native);
     if (!file->open(QIODevice::ReadOnly)) {
+        qCInfo(lcArchive, "Cannot open the archive %s: %s", qUtf8Printable(native),
+               qUtf8Printable(file->errorString()));
         CloseArchive();
         return false;
     }
@@ -156,6 +162,8 @@ bool OpenArchive(const QString &name) {
     if (directory.status == ArchiveDirectory::Status::BadSignature)
         uiServices().showMessage(QStringLiteral("Неверная сигнатура архива"));
     if (directory.status != ArchiveDirectory::Status::Ok) {
+        qCInfo(lcArchive, "Cannot open the archive %s: %s", qUtf8Printable(native),
+               qUtf8Printable(describeArchiveStatus(directory.status)));
         CloseArchive();
         return false;
     }
@@ -167,6 +175,9 @@ bool OpenArchive(const QString &name) {
         g_pack.Index.insert(directory.entries[i].Name, static_cast<int>(i));  // later entries win
     g_pack.Entries = std::move(directory.entries);
     g_pack.ArchiveStream = std::move(file);
+    qCInfo(lcArchive, "Opened the archive %s: %d entries, %d distinct names, files beside it in %s",
+           qUtf8Printable(native), int(g_pack.EntryCount), int(g_pack.Index.size()),
+           qUtf8Printable(g_pack.ArchiveFolder));
     return true;
 }
 
@@ -220,7 +231,12 @@ std::optional<QByteArray> FindPackData(const QString &name, QIODevice *archive) 
     // The file of the name as asked wins over the one beside the archive.
     QString chosen = toNativePath(name);
     if (!isExistingFile(chosen)) chosen = toNativePath(ResolvePath(relative, g_pack.ArchiveFolder));
-    if (!isExistingFile(chosen)) return std::nullopt;
+    if (!isExistingFile(chosen)) {
+        qCDebug(lcArchive, "%s is neither an archive member nor a file (looked for %s)", qUtf8Printable(name),
+                qUtf8Printable(chosen));
+        return std::nullopt;
+    }
+    qCDebug(lcArchive, "%s is no archive member: read the file %s", qUtf8Printable(name), qUtf8Printable(chosen));
     return readWholeFile(chosen);
 }
 
