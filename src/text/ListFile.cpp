@@ -2,6 +2,7 @@
 
 #include "archive/Pack.h"
 #include "base/Cp1251.h"
+#include "text/Logging.h"
 
 QStringList ListFileLines(QByteArrayView bytes) {
     const QString text = Cp1251::decode(bytes);
@@ -36,5 +37,7 @@ QList<ListFileItem> ParseListFile(QByteArrayView bytes, QStringView separator) {
 
 QList<ListFileItem> ReadListFile(const QString &name, QStringView separator) {
     const std::unique_ptr<TPack> pack = OpenPack(name);
-    return ParseListFile(pack->bytes(), separator);
+    QList<ListFileItem> items = ParseListFile(pack->bytes(), separator);
+    qCDebug(lcText, "Read the list file %s: %d items", qUtf8Printable(name), int(items.size()));
+    return items;
 }
