@@ -10,6 +10,7 @@
 #include "shell/AutomationUi.h"
 #include "shell/DesktopUi.h"
 #include "shell/InstanceGuard.h"
+#include "shell/Logging.h"
 #include "views/ViewFamilies.h"
 #include "windows/MainWindow.h"
 
@@ -97,7 +98,12 @@ int main(int argc, char **argv) {
 
     // Before anything else loads: a second viewer ends here, silently.
     InstanceGuard guard;
-    if (guard.claim() == InstanceGuard::Claim::HeldByAnother) {
+    const InstanceGuard::Claim claim = guard.claim();
+    qCInfo(lcShell, "Single-instance guard %s: %s", qUtf8Printable(guard.name()),
+           claim == InstanceGuard::Claim::Claimed        ? "claimed"
+           : claim == InstanceGuard::Claim::HeldByAnother ? "held by another viewer"
+                                                          : "could not be taken; going on without it");
+    if (claim == InstanceGuard::Claim::HeldByAnother) {
         // A restart (Ctrl+Alt+Q) starts this copy before the old one has
         // let go of the guard: wait a few seconds for it instead of ending.
         if (qEnvironmentVariableIsEmpty("QUIRE_RESTARTED")) return 0;
@@ -106,6 +112,8 @@ int main(int argc, char **argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             claimed = guard.claim() != InstanceGuard::Claim::HeldByAnother;
         }
+        qCInfo(lcShell, "Single-instance guard %s: %s", qUtf8Printable(guard.name()),
+               claimed ? "let go by the old viewer, claimed" : "still held; this restart ends");
         if (!claimed) return 0;
     }
     qunsetenv("QUIRE_RESTARTED");

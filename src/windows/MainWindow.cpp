@@ -10,6 +10,7 @@
 #include "language/SkCommand.h"
 #include "views/SkHtml.h"
 #include "windows/AboutWindow.h"
+#include "windows/Logging.h"
 #include "windows/SearchWindow.h"
 #include "windows/ThesaurusWindow.h"
 
@@ -133,6 +134,7 @@ void TfrmMain::ThesaurusCommand(const RHelpAction &action) {
 }
 
 std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
+    qCInfo(lcWindows, "Another program asks (code %d) for %s", int(request.Code), qUtf8Printable(request.Name));
     switch (request.Code) {
     case 0: {
         if (!ShowStract) return std::nullopt;
@@ -142,7 +144,10 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
         ShowStract->ReportErrors = false;
         auto *view = qobject_cast<TSkHtml *>(ShowStract->GetControl(QStringLiteral("html_see")));
         ShowStract->ReportErrors = true;
-        if (view && view->LoadFile(request.Name)) view->SyncTree(request.Name);
+        if (view && view->LoadFile(request.Name))
+            view->SyncTree(request.Name);
+        else
+            qCInfo(lcWindows, "Could not show %s as asked; answered all the same", qUtf8Printable(request.Name));
         return kShowPageReply;
     }
     case 1:
