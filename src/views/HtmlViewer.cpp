@@ -214,7 +214,7 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     startFreshDocument();
     setHtml(cut < 0 ? page : page.left(cut));
     if (cut < 0) return;
-    qCInfo(lcViews, "Long page of %d characters: showing the first %d while the whole page builds", int(page.size()),
+    qCInfo(lcViews, "Long page of %d characters of markup: showing the first %d while the whole page builds", int(page.size()),
            int(cut));
     // The top is on the screen before the whole page starts building: on a
     // busy machine the reader's view comes first.
@@ -304,7 +304,7 @@ void THtmlViewer::finishLoading() {
     setTextCursor(restored);
     setPosition(vertical);
     setHorzPosition(horizontal);
-    qCInfo(lcViews, "The whole page (%d characters) has taken the top's place", whole->characterCount());
+    qCInfo(lcViews, "The whole page (%d characters of text) has taken the top's place", whole->characterCount());
 }
 
 void THtmlViewer::keyPressEvent(QKeyEvent *event) {
@@ -355,7 +355,7 @@ std::optional<QString> THtmlViewer::loadFromFile(const QString &name) {
     // Raised even when the same page at the same place added no entry: its
     // title may have changed, and the title label follows.
     m_history.record({resolved, documentTitle(), position()}, leftAt);
-    qCInfo(lcViews, "Showed %s (%d characters) in %lld ms", qUtf8Printable(name), int(html.size()),
+    qCInfo(lcViews, "Showed %s (%d characters of markup) in %lld ms", qUtf8Printable(name), int(html.size()),
            qlonglong(clock.elapsed()));
     emit historyChanged();
     return std::nullopt;
