@@ -1,5 +1,6 @@
 #include "archive/Archive.h"
 
+#include "archive/Logging.h"
 #include "base/Cp1251.h"
 #include "base/PathUtils.h"
 #include "base/UiServices.h"
@@ -159,6 +160,7 @@ bool Archive::open(const QString &name) {
     const QString native = toNativePath(name);
     if (name.isEmpty() || !isExistingFile(native)) {
         m_error = QStringLiteral("no such file: %1").arg(name);
+        qCInfo(lcArchive, "Cannot open the archive %s: %s", qUtf8Printable(name), qUtf8Printable(m_error));
         return false;
     }
 
@@ -174,6 +176,7 @@ bool Archive::open(const QString &name) {
         const QString why = file->errorString();
         close();
         m_error = QStringLiteral("%1: %2").arg(name, why);
+        qCInfo(lcArchive, "Cannot open the archive %s", qUtf8Printable(m_error));
         return false;
     }
     ArchiveDirectory directory = readArchiveDirectory(*file);
@@ -182,6 +185,7 @@ bool Archive::open(const QString &name) {
     if (directory.status != ArchiveDirectory::Status::Ok) {
         close();
         m_error = QStringLiteral("%1: %2").arg(name, describeArchiveStatus(directory.status));
+        qCInfo(lcArchive, "Cannot open the archive %s", qUtf8Printable(m_error));
         return false;
     }
 
@@ -192,6 +196,9 @@ bool Archive::open(const QString &name) {
         m_pack.Index.insert(directory.entries[i].Name, static_cast<int>(i));  // later entries win
     m_pack.Entries = std::move(directory.entries);
     m_pack.ArchiveStream = std::move(file);
+    qCInfo(lcArchive, "Opened the archive %s: %d entries, %d distinct names, files beside it in %s",
+           qUtf8Printable(native), int(m_pack.EntryCount), int(m_pack.Index.size()),
+           qUtf8Printable(m_pack.ArchiveFolder));
     return true;
 }
 
@@ -246,7 +253,12 @@ std::optional<QByteArray> Archive::find(const QString &name, QIODevice *handle) 
     // The file of the name as asked wins over the one beside the archive.
     QString chosen = toNativePath(name);
     if (!isExistingFile(chosen)) chosen = toNativePath(ResolvePath(relative, m_pack.ArchiveFolder));
-    if (!isExistingFile(chosen)) return std::nullopt;
+    if (!isExistingFile(chosen)) {
+        qCDebug(lcArchive, "%s is neither an archive member nor a file (looked for %s)", qUtf8Printable(name),
+                qUtf8Printable(chosen));
+        return std::nullopt;
+    }
+    qCDebug(lcArchive, "%s is no archive member: read the file %s", qUtf8Printable(name), qUtf8Printable(chosen));
     return readWholeFile(chosen);
 }
 

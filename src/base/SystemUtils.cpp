@@ -1,5 +1,6 @@
 #include "base/SystemUtils.h"
 
+#include "base/Logging.h"
 #include "base/PathUtils.h"
 #include "base/UiServices.h"
 
@@ -236,7 +237,10 @@ TDriveKind driveKindOf(const MountEntry &mount, const std::function<bool(const Q
 // --- Free functions ----------------------------------------------------------
 
 int ShellOpen(const QString &file, const QString &parameters, const QString &verb) {
-    return systemLayer().shellOpen(file, parameters, verb);
+    const int result = systemLayer().shellOpen(file, parameters, verb);
+    qCDebug(lcBase, "Handed %s to the system (verb \"%s\", parameters \"%s\"): %s", qUtf8Printable(file),
+            qUtf8Printable(verb), qUtf8Printable(parameters), result == 0 ? "done" : "refused");
+    return result;
 }
 
 QString GetDefaultPrinter() { return systemLayer().defaultPrinter(); }
@@ -247,7 +251,12 @@ bool PrinterMissing(const QString &message) {
     return true;
 }
 
-bool SetWallpaper(const QString &file, bool tile) { return systemLayer().setWallpaper(file, tile); }
+bool SetWallpaper(const QString &file, bool tile) {
+    const bool done = systemLayer().setWallpaper(file, tile);
+    qCDebug(lcBase, "Desktop wallpaper %s (%s): %s", qUtf8Printable(file), tile ? "tiled" : "not tiled",
+            done ? "set" : "refused");
+    return done;
+}
 
 std::optional<TDriveKind> GetDriveKind(const QString &path) { return systemLayer().driveKind(path); }
 

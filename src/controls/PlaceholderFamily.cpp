@@ -3,6 +3,7 @@
 // and in the state dump what it stands for. Where it sits and the hint it
 // shows are all that applies to it.
 
+#include "controls/Logging.h"
 #include "controls/Placeholder.h"
 #include "interpreter/ControlFamily.h"
 
@@ -16,6 +17,7 @@ void registerPlaceholderFamily() {
     };
     family.containerTypes = {QStringLiteral("flash")};
     family.create = [](TSkStract &, const QString &type, QWidget *container) -> QWidget * {
+        qCInfo(lcControls, "The type \"%s\" has no control yet: a placeholder stands in", qUtf8Printable(type));
         return new TSkPlaceholder(type, container);
     };
     family.setKey = [](TSkStract &, QObject *control, const QString &, const QString &key, const QString &value) {

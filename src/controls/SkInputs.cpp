@@ -1,6 +1,7 @@
 #include "controls/SkInputs.h"
 
 #include "controls/ListHint.h"
+#include "controls/Logging.h"
 #include "text/ListFile.h"
 
 #include <QKeyEvent>
@@ -109,6 +110,7 @@ void TSkComboBox::ClearItems() {
 void TSkComboBox::LoadItems(const QString &file) {
     ClearItems();
     for (const ListFileItem &item : ReadListFile(file, kComboSeparator, Resources)) AddItem(item.caption, item.value);
+    qCDebug(lcControls, "Combo box %s: %d items from %s", qUtf8Printable(objectName()), count(), qUtf8Printable(file));
 }
 
 QString TSkComboBox::SelectedValue() const {
@@ -213,6 +215,7 @@ void TSkListBox::LoadItems(const QString &file) {
     Entries.clear();
     for (const ListFileItem &item : items) AddItem(item.caption, item.value);
     setUpdatesEnabled(true);
+    qCDebug(lcControls, "List box %s: %d items from %s", qUtf8Printable(objectName()), count(), qUtf8Printable(file));
 }
 
 QString TSkListBox::ValueAt(int index) const {

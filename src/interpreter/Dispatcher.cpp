@@ -8,6 +8,7 @@
 #include "base/TextUtils.h"
 #include "base/UiServices.h"
 #include "interpreter/ControlFamily.h"
+#include "interpreter/Logging.h"
 #include "interpreter/SkForm.h"
 #include "interpreter/SkPopMenu.h"
 #include "language/Arguments.h"
@@ -145,6 +146,8 @@ void registerInterpreterCommands() {
 }
 
 void TSkStract::ExecuteAction(RHelpAction action) {
+    if (!action.Text.isEmpty())
+        qCDebug(lcInterpreter, "%s runs \"%s\"", qUtf8Printable(FileName), qUtf8Printable(action.Text));
     const TSkCommand commands(action.Text);
     // A command may close the window and free this interpreter (form_close
     // inside a nested run, a modal window's teardown): stop then.
@@ -163,6 +166,8 @@ void TSkStract::ExecuteAction(RHelpAction action) {
             RHelpAction handed = action;
             handed.Text = commands.Rebuild(i);
             if (!command.Rest.isEmpty()) handed.Text += QStringLiteral("//") + command.Rest;
+            qCDebug(lcInterpreter, "%s: \"%s\" is no interpreter word; handed to the window as \"%s\"",
+                    qUtf8Printable(FileName), qUtf8Printable(command.Word), qUtf8Printable(handed.Text));
             // Copy the hook: the owner may replace it while it runs.
             const auto hook = OnUnknownAction;
             hook(handed);

@@ -6,6 +6,7 @@
 #include "base/UiServices.h"
 #include "interpreter/ComponentNameError.h"
 #include "interpreter/ControlFamily.h"
+#include "interpreter/Logging.h"
 #include "interpreter/SkForm.h"
 #include "interpreter/SkPopMenu.h"
 #include "toolkit/Layout.h"
@@ -58,6 +59,8 @@ QWidget *TSkStract::MakeObject(QWidget *container, const QString &name, const QS
 
     const ControlFamily *family = familyOfType(type);
     if (!family) {
+        qCInfo(lcInterpreter, "%s: object %s has the type \"%s\", which no control family builds",
+               qUtf8Printable(FileName), qUtf8Printable(name), qUtf8Printable(typeWord));
         ReportError(QStringLiteral("MakeObject. Объект ") + name + QStringLiteral(" имеет неизвестный тип ") + typeWord);
         return nullptr;
     }

@@ -9,12 +9,14 @@
 #include "base/TextUtils.h"
 #include "base/UiServices.h"
 #include "interpreter/ComponentNameError.h"
+#include "interpreter/Logging.h"
 #include "interpreter/SkForm.h"
 #include "toolkit/Cursors.h"
 #include "toolkit/Layout.h"
 #include "toolkit/Theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -92,6 +94,8 @@ TSkStract::~TSkStract() {
 }
 
 bool TSkStract::LoadStructure() {
+    QElapsedTimer clock;
+    clock.start();
     Ini = StructureFile();
     if (!TempFile.isEmpty()) QFile::remove(TempFile);
     TempFile = ExtractToTemp(FileName, resources());
@@ -104,6 +108,7 @@ bool TSkStract::LoadStructure() {
 
     const QStringList sections = Ini.sectionNames();
     if (sections.isEmpty()) {
+        qCInfo(lcInterpreter, "%s holds no sections: nothing built", qUtf8Printable(FileName));
         uiServices().showMessage(QStringLiteral("Нету данных в ") + Form->StructFile +
                                  QStringLiteral(". Это безусловно End..."));
         return true;
@@ -204,12 +209,18 @@ bool TSkStract::LoadStructure() {
         if (SavePos) RestorePosition();
         Form->resumeFramePaint();
     } catch (const ConversionError &error) {
+        qCInfo(lcInterpreter, "Loading %s stopped after %d objects: %s", qUtf8Printable(FileName),
+               int(Objects.size()), qUtf8Printable(error.message()));
         uiServices().showError(Form->StructFile + QStringLiteral("\r\n") + error.message());
         return false;
     } catch (const ComponentNameError &error) {
+        qCInfo(lcInterpreter, "Loading %s stopped after %d objects: %s", qUtf8Printable(FileName),
+               int(Objects.size()), qUtf8Printable(error.message()));
         uiServices().showError(Form->StructFile + QStringLiteral("\r\n") + error.message());
         return false;
     }
+    qCInfo(lcInterpreter, "Loaded %s: %d sections, %d objects built in %lld ms", qUtf8Printable(FileName),
+           int(sections.size()), int(Objects.size()), qlonglong(clock.elapsed()));
 
     // The loaded interpreter takes the form's size and frame events over.
     // (The hint of clipped list box items belongs with the list boxes.)

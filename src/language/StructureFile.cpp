@@ -1,6 +1,7 @@
 #include "language/StructureFile.h"
 
 #include "base/Cp1251.h"
+#include "language/Logging.h"
 
 #include <QHash>
 
@@ -48,6 +49,9 @@ StructureFile StructureFile::parse(const QByteArray &bytes) {
     const QStringView all(text);
 
     qsizetype current = -1;  // the section the lines go to; -1 = none
+    // Counted for the log: lines that name no key and keys written again are
+    // dropped silently, which is not always what the author meant.
+    int lines = 0, named = 0;
 
     qsizetype pos = 0;
     const qsizetype size = all.size();
@@ -86,12 +90,14 @@ StructureFile StructureFile::parse(const QByteArray &bytes) {
             // No closing bracket: an ordinary line.
         }
 
+        ++lines;
         if (current < 0) continue;
         // A line without "=" names no key; it is ignored.
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0) continue;
         const QStringView key = trimmed(line.first(equals));
         if (key.isEmpty()) continue;  // would end the list of key names
+        ++named;
         Section &section = file.m_sections[current];
         QString lowerKey = key.toString().toLower();
         if (section.keyIndex.contains(lowerKey)) continue;  // the first value counts
@@ -99,6 +105,14 @@ StructureFile StructureFile::parse(const QByteArray &bytes) {
         const QStringView value = unquoted(trimmed(line.sliced(equals + 1)));
         section.keys.append(
             Key{key.toString(), value.first(qMin<qsizetype>(value.size(), kMaxValueLength)).toString()});
+    }
+    if (lcLanguage().isDebugEnabled()) {
+        int keys = 0;
+        for (const Section &section : std::as_const(file.m_sections)) keys += int(section.keys.size());
+        qCDebug(lcLanguage,
+                "Parsed a structure file of %d bytes: %d sections, %d keys; ignored %d lines that name no key "
+                "and %d keys written again",
+                int(bytes.size()), int(file.m_sections.size()), keys, lines - named, named - keys);
     }
     return file;
 }

@@ -1,11 +1,13 @@
 #include "search/SearchIndex.h"
 
 #include "base/Cp1251.h"
+#include "search/Logging.h"
 #include "search/RunExtraction.h"
 #include "search/WordCodedBuilder.h"
 #include "text/HtmlCharset.h"
 #include "text/LegHtmlParser.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 #include <algorithm>
@@ -57,6 +59,9 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
                         const SearchBuildOptions &options) {
     *this = SearchIndex();
     const auto stopped = [&] { return options.stop && options.stop->load(); };
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype pageBytes = 0;  // for the log
 
     QHash<QString, int> byName;
     QList<QString> names;
@@ -87,6 +92,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
     m_isPlain = total == 0 && options.plainUpTo >= 0;
     while (done < total) {
         if (stopped()) {
+            qCDebug(lcSearch, "Stopped building the search index after %d of %d pages", done, total);
             *this = SearchIndex();
             return false;
         }
@@ -101,6 +107,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
                 page.emplace();
             }
             batchBytes += page->size();
+            pageBytes += page->size();
             bytes.push_back(std::move(*page));
         }
         // A small book, read whole in this first batch, keeps its runs plain
@@ -110,6 +117,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
             PageRuns runs;
             for (const QByteArray &page : bytes) {
                 if (stopped()) {
+                    qCDebug(lcSearch, "Stopped building the search index after %d of %d pages", done, total);
                     *this = SearchIndex();
                     return false;
                 }
@@ -139,6 +147,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
         work(0);
         for (std::thread &t : pool) t.join();
         if (stopped()) {
+            qCDebug(lcSearch, "Stopped building the search index after %d of %d pages", done, total);
             *this = SearchIndex();
             return false;
         }
@@ -148,15 +157,23 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
     if (builder) m_text = builder->finish(threads);
     std::sort(m_missing.begin(), m_missing.end());
     m_built = true;
+    qCInfo(lcSearch, "Built the search index of %d pages (%d entries listed, %d of them missing) from %lld bytes "
+                     "of pages: %lld bytes of %s text, %lld ms",
+           total, int(pages.size()), int(m_missing.size()), qlonglong(pageBytes), qlonglong(textBytes()),
+           m_isPlain ? "plain" : "word-coded", qlonglong(clock.elapsed()));
     return true;
 }
 
 QList<int> SearchIndex::find(const QString &query) const {
+    QElapsedTimer clock;
+    clock.start();
     QList<int> entries;
     const QString folded = FoldSearchQuery(query);
     for (int page : m_isPlain ? m_plain.findPages(folded) : m_text.findPages(folded))
         entries.append(m_entriesOf.at(page));
     std::sort(entries.begin(), entries.end());
+    qCDebug(lcSearch, "Query \"%s\": %d hits in %lld ms", qUtf8Printable(query), int(entries.size()),
+            qlonglong(clock.elapsed()));
     return entries;
 }
 

@@ -3,6 +3,7 @@
 #include "interpreter/SkForm.h"
 #include "interpreter/SkStract.h"
 #include "shell/AutomationUi.h"
+#include "shell/Logging.h"
 #include "shell/StateDump.h"
 
 #include <QAbstractEventDispatcher>
@@ -294,6 +295,7 @@ public:
                 m_loadError = parse.error;
                 m_loadErrorLine = parse.errorLine;
             }
+            qCInfo(lcShell, "Script %s: %d steps", qUtf8Printable(file), int(m_steps.size()));
         }
         if (mainWindow && !mainWindow->isVisible())
             mainWindow->installEventFilter(this);
@@ -367,6 +369,8 @@ private:
             return;
         }
         const ScriptStep step = m_steps[m_next++];
+        qCDebug(lcShell, "Script line %d: %s", step.line,
+                qUtf8Printable((QStringList{step.verb} + step.args).join(QLatin1Char(' '))));
         // Armed before the step runs: a step that opens a modal window returns
         // only when it closes, and the script must go on inside it.
         m_timer.start(0);
@@ -650,6 +654,7 @@ private:
     // Every event loop, nested ones included, ends with this code; the
     // program then closes the main window as it does at any end.
     void finish(int code) {
+        qCInfo(lcShell, "Script %s ends with code %d", qUtf8Printable(m_file), code);
         m_done = true;
         m_timer.stop();
         std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "shell/InstanceGuard.h"
 
 #include "base/Cp1251.h"
+#include "shell/Logging.h"
 
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -178,9 +179,16 @@ void InstanceGuard::readRequest(QLocalSocket *socket) {
     // events), during which the client can go away.
     QPointer<QLocalSocket> guard(socket);
     std::optional<quint32> reply;
-    if (const auto request = parseCopyData(block); request && m_handler) reply = m_handler(*request);
+    const auto request = parseCopyData(block);
+    if (request)
+        qCDebug(lcShell, "Request on %s: code %d, %s", qUtf8Printable(m_name), int(request->Code),
+                qUtf8Printable(request->Name));
+    else
+        qCDebug(lcShell, "A request of %d bytes on %s is too short to read", int(block.size()), qUtf8Printable(m_name));
+    if (request && m_handler) reply = m_handler(*request);
     if (!guard) return;
     if (reply) {
+        qCDebug(lcShell, "Answered the request with %u", uint(*reply));
         socket->write(littleEndian32(*reply));
         socket->flush();
     }

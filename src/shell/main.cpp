@@ -4,11 +4,13 @@
 //   quire --request CODE NAME     ask the running viewer (0 show a page, 1 print a picture)
 
 #include "base/Cp1251.h"
+#include "base/Logging.h"
 #include "base/PathUtils.h"
 #include "shell/Automation.h"
 #include "shell/AutomationUi.h"
 #include "shell/DesktopUi.h"
 #include "shell/InstanceGuard.h"
+#include "shell/Logging.h"
 #include "views/ViewFamilies.h"
 #include "windows/MainWindow.h"
 
@@ -89,13 +91,19 @@ int runRequest(int argc, char **argv, const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    showQuireInfoWithDebug();
     const auto options = parseOptions(argumentsOf(argc, argv));
     if (!options) return 2;
     if (options->request) return runRequest(argc, argv, *options);
 
     // Before anything else loads: a second viewer ends here, silently.
     InstanceGuard guard;
-    if (guard.claim() == InstanceGuard::Claim::HeldByAnother) {
+    const InstanceGuard::Claim claim = guard.claim();
+    qCInfo(lcShell, "Single-instance guard %s: %s", qUtf8Printable(guard.name()),
+           claim == InstanceGuard::Claim::Claimed        ? "claimed"
+           : claim == InstanceGuard::Claim::HeldByAnother ? "held by another viewer"
+                                                          : "could not be taken; going on without it");
+    if (claim == InstanceGuard::Claim::HeldByAnother) {
         // A restart (Ctrl+Alt+Q) starts this copy before the old one has
         // let go of the guard: wait a few seconds for it instead of ending.
         if (qEnvironmentVariableIsEmpty("QUIRE_RESTARTED")) return 0;
@@ -104,6 +112,8 @@ int main(int argc, char **argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             claimed = guard.claim() != InstanceGuard::Claim::HeldByAnother;
         }
+        qCInfo(lcShell, "Single-instance guard %s: %s", qUtf8Printable(guard.name()),
+               claimed ? "let go by the old viewer, claimed" : "still held; this restart ends");
         if (!claimed) return 0;
     }
     qunsetenv("QUIRE_RESTARTED");

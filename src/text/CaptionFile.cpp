@@ -4,6 +4,7 @@
 #include "archive/Resources.h"
 #include "base/Cp1251.h"
 #include "base/PathUtils.h"
+#include "text/Logging.h"
 
 QString CaptionFileName(const QString &picture) {
     // The extension is looked for in the last component only: a dot in a
@@ -20,12 +21,17 @@ std::optional<QString> ReadPictureCaption(const QString &picture) {
     const QString name = CaptionFileName(picture);
     // Asked first so that a picture without a caption raises no
     // "file not found" message.
-    if (!ResourceExists(name)) return std::nullopt;
+    if (!ResourceExists(name)) {
+        qCDebug(lcText, "No caption file %s for the picture %s", qUtf8Printable(name), qUtf8Printable(picture));
+        return std::nullopt;
+    }
     const auto pack = OpenPack(name);
     if (!pack || pack->bytes().isEmpty()) return std::nullopt;
     // A line ends at CR LF, LF or CR, whichever comes first.
     const QByteArray &bytes = pack->bytes();
     qsizetype end = 0;
     while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n') ++end;
-    return Cp1251::decode(QByteArrayView(bytes).first(end));
+    QString caption = Cp1251::decode(QByteArrayView(bytes).first(end));
+    qCDebug(lcText, "Read the caption file %s: \"%s\"", qUtf8Printable(name), qUtf8Printable(caption));
+    return caption;
 }

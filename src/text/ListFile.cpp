@@ -3,6 +3,7 @@
 #include "archive/Archive.h"
 #include "archive/Pack.h"
 #include "base/Cp1251.h"
+#include "text/Logging.h"
 
 QStringList ListFileLines(QByteArrayView bytes) {
     const QString text = Cp1251::decode(bytes);
@@ -37,5 +38,7 @@ QList<ListFileItem> ParseListFile(QByteArrayView bytes, QStringView separator) {
 
 QList<ListFileItem> ReadListFile(const QString &name, QStringView separator, const ResourceProvider *resources) {
     const std::unique_ptr<TPack> pack = resourcesOrDefault(resources).openPack(name);
-    return ParseListFile(pack->bytes(), separator);
+    QList<ListFileItem> items = ParseListFile(pack->bytes(), separator);
+    qCDebug(lcText, "Read the list file %s: %d items", qUtf8Printable(name), int(items.size()));
+    return items;
 }

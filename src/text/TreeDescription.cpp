@@ -2,6 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "base/TextUtils.h"
+#include "text/Logging.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ TreeDescription ParseTreeDescription(const QString &text, TreeLineStyle style) {
         }
         tree.records.append(record);
     }
+    // Lines indented too deep make no node, which an author may not mean.
+    qCDebug(lcText, "Parsed a tree description: %d lines, %d nodes, %d lines attached to the node above",
+            int(tree.records.size()), int(tree.nodes.size()), int(tree.records.size() - tree.nodes.size()));
     return tree;
 }
 

@@ -15,6 +15,7 @@
 #include "archive/Pack.h"
 #include "archive/Resources.h"
 #include "base/PathUtils.h"
+#include "toolkit/Logging.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -103,13 +104,18 @@ void refreshObjects(QWidget *root) {
 }
 
 // The text of a theme file, or nothing when the bytes are no style sheet.
-std::optional<QString> decodeTheme(const QByteArray &bytes) {
-    if (bytes.contains('\0')) return std::nullopt;
+// The file is named only in the log, which says why a theme did not load.
+std::optional<QString> decodeTheme(const QByteArray &bytes, const QString &file) {
+    const auto damaged = [&](const char *why) {
+        qCInfo(lcToolkit, "The theme %s is not loaded: %s", qUtf8Printable(file), why);
+        return std::nullopt;
+    };
+    if (bytes.contains('\0')) return damaged("it holds a zero byte");
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
-    if (decoder.hasError()) return std::nullopt;
+    if (decoder.hasError()) return damaged("it is not UTF-8 text");
     if (!text.contains(QLatin1Char('{')) || text.count(QLatin1Char('{')) != text.count(QLatin1Char('}')))
-        return std::nullopt;
+        return damaged("it has no rule or its braces do not pair up");
     return text;
 }
 
@@ -181,8 +187,9 @@ void ThemeLink::setThemeFile(const QString &file) {
     }
     QFile in(native);
     if (!in.open(QIODevice::ReadOnly)) return;
-    const std::optional<QString> sheet = decodeTheme(in.readAll());
+    const std::optional<QString> sheet = decodeTheme(in.readAll(), native);
     if (!sheet) return;
+    qCDebug(lcToolkit, "Loaded the linked theme %s", qUtf8Printable(native));
     const QString folder = QFileInfo(native).absolutePath();
     m_styleSheet = rewriteUrls(*sheet, [&](const QString &reference) {
         const QString relative = QString(reference).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -200,8 +207,10 @@ void ThemeLink::applyTo(QWidget *widget) const {
 void ThemeEngine::setThemeFile(const QString &file) {
     m_file = file;
     std::optional<QString> sheet;
-    if (!file.isEmpty() && ResourceExists(file)) sheet = decodeTheme(OpenPack(file)->bytes());
+    if (!file.isEmpty() && ResourceExists(file)) sheet = decodeTheme(OpenPack(file)->bytes(), file);
+    else if (!file.isEmpty()) qCInfo(lcToolkit, "The theme %s is not loaded: no such file", qUtf8Printable(file));
     if (sheet) {
+        qCInfo(lcToolkit, "Loaded the theme %s (%d characters)", qUtf8Printable(file), int(sheet->size()));
         const QString prepared = rewriteUrls(*sheet, [&](const QString &reference) {
             return extractPicture(besideTheme(file, reference));
         });

@@ -7,10 +7,12 @@
 #include "text/HtmlCharset.h"
 #include "text/PagePreview.h"
 #include "views/BackgroundPageBuild.h"
+#include "views/Logging.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMovie>
@@ -212,6 +214,8 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     startFreshDocument();
     setHtml(cut < 0 ? page : page.left(cut));
     if (cut < 0) return;
+    qCInfo(lcViews, "Long page of %d characters of markup: showing the first %d while the whole page builds", int(page.size()),
+           int(cut));
     // The top is on the screen before the whole page starts building: on a
     // busy machine the reader's view comes first.
     loadLinkedStyleSheets(links);
@@ -300,6 +304,7 @@ void THtmlViewer::finishLoading() {
     setTextCursor(restored);
     setPosition(vertical);
     setHorzPosition(horizontal);
+    qCInfo(lcViews, "The whole page (%d characters of text) has taken the top's place", whole->characterCount());
 }
 
 void THtmlViewer::keyPressEvent(QKeyEvent *event) {
@@ -332,6 +337,8 @@ const ResourceProvider &THtmlViewer::resources() const { return resourcesOrDefau
 
 std::optional<QString> THtmlViewer::loadFromFile(const QString &name) {
     if (name.isEmpty()) return std::nullopt;  // nothing asked for, nothing loaded
+    QElapsedTimer clock;
+    clock.start();
     const qsizetype hash = name.indexOf(QLatin1Char('#'));
     const QString file = hash < 0 ? name : name.left(hash);
     const QString anchor = hash < 0 ? QString() : name.mid(hash + 1);
@@ -350,6 +357,8 @@ std::optional<QString> THtmlViewer::loadFromFile(const QString &name) {
     // Raised even when the same page at the same place added no entry: its
     // title may have changed, and the title label follows.
     m_history.record({resolved, documentTitle(), position()}, leftAt);
+    qCInfo(lcViews, "Showed %s (%d characters of markup) in %lld ms", qUtf8Printable(name), int(html.size()),
+           qlonglong(clock.elapsed()));
     emit historyChanged();
     return std::nullopt;
 }
@@ -358,6 +367,8 @@ QString THtmlViewer::documentOf(const QString &file, const QString &resolved) {
     // A picture is shown as a document of that one picture.
     if (isPictureName(file)) return QStringLiteral("<img src=\"%1\">").arg(resolved);
     const auto pack = resources().openPack(file);
+    qCDebug(lcViews, "Read the page %s: %lld bytes", qUtf8Printable(resolved),
+            qlonglong(pack ? pack->bytes().size() : 0));
     return decodePage(pack ? pack->bytes() : QByteArray());
 }
 

@@ -7,6 +7,7 @@
 #include "language/Arguments.h"
 #include "text/TreeDescription.h"
 #include "toolkit/Layout.h"
+#include "views/Logging.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -111,6 +112,8 @@ void TSkTree::LoadDescription(const QString &file) {
     }
     addTopLevelItems(roots);
     if (OpenBlock) expandAll();
+    qCInfo(lcViews, "Contents tree %s: %d items from %s", qUtf8Printable(objectName()), int(description.nodes.size()),
+           qUtf8Printable(file));
 }
 
 int TSkTree::AddImage(const QString &name) {

@@ -4,6 +4,7 @@
 #include "archive/Pack.h"
 #include "base/TextUtils.h"
 #include "text/TreeDescription.h"
+#include "views/Logging.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -92,6 +93,8 @@ void TSkTreeEx::LoadDescription(const QString &file) {
         }
     }
     addTopLevelItems(roots);
+    qCInfo(lcViews, "Checkable tree %s: %d items from %s", qUtf8Printable(objectName()), int(description.nodes.size()),
+           qUtf8Printable(file));
 }
 
 TSkTreeEx::TData *TSkTreeEx::DataOf(const QTreeWidgetItem *item) const {

@@ -10,6 +10,7 @@
 #include "language/SkCommand.h"
 #include "views/SkHtml.h"
 #include "windows/AboutWindow.h"
+#include "windows/Logging.h"
 #include "windows/SearchWindow.h"
 #include "windows/ThesaurusWindow.h"
 
@@ -135,6 +136,7 @@ void TfrmMain::ThesaurusCommand(const RHelpAction &action) {
 }
 
 std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
+    qCInfo(lcWindows, "Another program asks (code %d) for %s", int(request.Code), qUtf8Printable(request.Name));
     switch (request.Code) {
     case 0: {
         if (!ShowStract) return std::nullopt;
@@ -142,7 +144,10 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
         // The sender is answered whether or not the page could be shown; a
         // missing page has told the reader so already.
         auto *view = qobject_cast<TSkHtml *>(ShowStract->Objects.find(QStringLiteral("html_see")));
-        if (view && view->LoadFile(request.Name)) view->SyncTree(request.Name);
+        if (view && view->LoadFile(request.Name))
+            view->SyncTree(request.Name);
+        else
+            qCInfo(lcWindows, "Could not show %s as asked; answered all the same", qUtf8Printable(request.Name));
         return kShowPageReply;
     }
     case 1:

@@ -10,6 +10,7 @@
 #include "language/SkCommand.h"
 #include "search/SearchTexts.h"
 #include "toolkit/SkinFrame.h"
+#include "windows/Logging.h"
 #include "views/SkHtml.h"
 #include "views/SkTree.h"
 
@@ -112,6 +113,7 @@ void TfrmSearch::SearchCommand(const RHelpAction &action) {
     if (m_host.Searching) {
         // The button reads "Стоп": the worker stops between pages, and its
         // hits so far are listed when it has ended.
+        qCInfo(lcWindows, "The reader stopped the search for \"%s\"", qUtf8Printable(m_host.LastQuery));
         m_host.Searching = false;
         if (m_job) m_job->stop = true;
         setFindCaption(kIdleCaption);
@@ -181,6 +183,8 @@ void TfrmSearch::SearchAllPages(const QString &query) {
     job->query = query;
     job->index = m_index;
     m_job = job;
+    qCInfo(lcWindows, "Searching all %d listed pages for \"%s\" (%s)", int(job->pages.size()), qUtf8Printable(query),
+           job->index ? "the index is built already" : "the index is built first");
     if (m_host.SearchBar) {
         m_host.SearchBar->setMaximum(qMax(0, int(job->pages.size())));
         m_host.SearchBar->setValue(0);
@@ -238,6 +242,8 @@ void TfrmSearch::collectJob() {
 }
 
 void TfrmSearch::finishSearch() {
+    qCInfo(lcWindows, "The search for \"%s\" lists %d results", qUtf8Printable(m_host.LastQuery),
+           int(m_host.SearchResults.size()));
     if (m_host.SearchBar) m_host.SearchBar->setValue(0);
     if (m_host.Searching) {
         // Not stopped: the button and the scopes come back now.

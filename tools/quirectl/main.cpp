@@ -2,6 +2,8 @@
 
 #include "CliSupport.h"
 
+#include "base/Logging.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -25,6 +27,7 @@ void printCommandList() {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    showQuireInfoWithDebug();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printCommandList();

@@ -1,0 +1,4 @@
+#include "language/Logging.h"
+
+// Warnings and worse by default: debug and info lines only when asked for.
+Q_LOGGING_CATEGORY(lcLanguage, "quire.language", QtWarningMsg)
