@@ -6,11 +6,14 @@
 #include "archive/Pack.h"
 #include "base/PathUtils.h"
 #include "support/AuthorText.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
 
 #include <QDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +28,8 @@ QByteArray rawArchive(quint64 dirPos, const QByteArray &data, const QByteArray &
 
 class ArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetExeDirOverride(exeDir.path()); }
-    void TearDown() override {
-        CloseArchive();
-        SetExeDirOverride({});
-    }
+    void SetUp() override { state.emplace(exeDir.path()); }
+    void TearDown() override { state.reset(); }
     // Writes the archive bytes as arch/interface.dat and opens it.
     QString openBytes(const QByteArray &bytes) {
         const QString path = root.write(QStringLiteral("arch/interface.dat"), bytes);
@@ -40,6 +40,7 @@ protected:
 
     TempDir exeDir, root;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
     bool opened = false;
 };
 

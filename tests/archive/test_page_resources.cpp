@@ -1,5 +1,6 @@
 #include "archive/Resources.h"
 
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -12,6 +13,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -56,12 +59,11 @@ protected:
         m_dir.write(QStringLiteral("interface.dat"), archive);
         m_dir.write(QStringLiteral("loose/Page.HTM"), QByteArray("loose"));
         QDir().mkpath(m_dir.path() + QStringLiteral("folder"));
-        SetExeDirOverride(m_dir.path());
-        ASSERT_TRUE(OpenArchive(m_dir.path() + QStringLiteral("interface.dat")));
+        m_state.emplace(m_dir.path(), ProcessStateOptions{.archive = m_dir.path() + QStringLiteral("interface.dat")});
+        ASSERT_TRUE(m_state->archive().isOpen()) << m_state->archive().lastError().toStdString();
     }
     void TearDown() override {
-        CloseArchive();
-        SetExeDirOverride(QString());
+        m_state.reset();
         for (const QString &file : m_tempFiles) QFile::remove(file);
     }
     QString extract(const QString &member) {
@@ -71,6 +73,7 @@ protected:
     }
 
     TempDir m_dir;
+    std::optional<ScopedProcessState> m_state;
     QStringList m_tempFiles;
 };
 

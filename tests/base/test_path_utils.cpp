@@ -1,5 +1,6 @@
 #include "base/PathUtils.h"
 
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Pretends the program lives in a given folder for one test.
-class ExeDirScope {
-public:
-    explicit ExeDirScope(const QString &folder) { SetExeDirOverride(folder); }
-    ~ExeDirScope() { SetExeDirOverride({}); }
-};
 
 TEST(PathUtils, HasDriveAcceptsLettersAndNativeRoots) {
     EXPECT_TRUE(HasDrive("C:\\a"));
@@ -61,7 +55,7 @@ TEST(PathUtils, ParentFolderStopsAtRoot) {
 }
 
 TEST(PathUtils, MakeFullPathPutsRelativeNamesUnderProgramFolder) {
-    ExeDirScope exe("/opt/quire/");
+    const ScopedProcessState state(QStringLiteral("/opt/quire/"));
     struct Case { QString in, out; };
     const std::vector<Case> cases = {
         {"", ""},
@@ -104,7 +98,7 @@ TEST(PathUtils, ResolvePathClimbsSteps) {
 }
 
 TEST(PathUtils, ResolvePathEmptyBaseIsProgramFolder) {
-    ExeDirScope exe("/opt/quire/bin/");
+    const ScopedProcessState state(QStringLiteral("/opt/quire/bin/"));
     EXPECT_EQ(ResolvePath("..\\share\\a.dat", ""), "/opt/quire/share\\a.dat");
 }
 

@@ -1,5 +1,6 @@
 #include "base/SettingsStore.h"
 
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,18 @@
 #include <QFile>
 #include <QSettings>
 
+#include <optional>
+
 namespace {
 
-// Points the store at a file of the test's own and puts the default back after.
+// Points the store at a file of the test's own and puts the previous one back after.
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = dir.path() + QStringLiteral("quire.ini");
-        SettingsStore::setFileName(file);
+        state.emplace(dir.path());
+        file = state->settingsFile();
     }
-    void TearDown() override { SettingsStore::setFileName(QString()); }
+    void TearDown() override { state.reset(); }
 
     // The same bytes under another name: whatever Qt keeps in memory for the
     // first file cannot answer for it, so reads come from the disk.
@@ -28,6 +31,7 @@ protected:
     }
 
     TempDir dir;
+    std::optional<ScopedProcessState> state;
     QString file;
     int copies = 0;
 };

@@ -1,5 +1,6 @@
 #include "base/SystemUtils.h"
 
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -14,20 +15,14 @@
 
 namespace {
 
-// A layer whose answers the test sets; installed for its lifetime.
+// A layer whose answers the test sets.
 class FakeLayer : public SystemLayer {
 public:
-    FakeLayer() : m_previous(setSystemLayer(this)) {}
-    ~FakeLayer() override { setSystemLayer(m_previous); }
-
     QString printer;
     int shellOpen(const QString &, const QString &, const QString &) override { return 0; }
     QString defaultPrinter() override { return printer; }
     bool setWallpaper(const QString &, bool) override { return false; }
     std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }
-
-private:
-    SystemLayer *m_previous;
 };
 
 TEST(PrinterMissing, ShowsMessageOnlyWithoutPrinter) {
@@ -40,6 +35,8 @@ TEST(PrinterMissing, ShowsMessageOnlyWithoutPrinter) {
     for (const Case &c : cases) {
         FakeLayer layer;
         layer.printer = c.printer;
+        const TempDir dir;
+        const ScopedProcessState state(dir.path(), {.archive = {}, .system = &layer});
         RecordingUi ui;
         EXPECT_EQ(PrinterMissing(c.message), c.missing) << c.printer.toStdString();
         EXPECT_EQ(ui.messages, c.shown) << c.printer.toStdString();

@@ -2,14 +2,15 @@
 // links, combo and list boxes filled from list files, spin limits, the check
 // box's list of controls, and the decision behind the full-text hint.
 
-#include "archive/Archive.h"
-#include "base/PathUtils.h"
 #include "controls/ListHint.h"
 #include "controls/SkInputs.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -160,13 +161,10 @@ TEST(EditBoxTest, EnterArrivesAs13) {
 class ListFileControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetExeDirOverride(dir.path());
-        ASSERT_TRUE(OpenArchive(dir.write(QStringLiteral("interface.dat"), {})));
+        state.emplace(dir.path(), ProcessStateOptions{.archive = dir.write(QStringLiteral("interface.dat"), {})});
+        ASSERT_TRUE(state->archive().isOpen()) << state->archive().lastError().toStdString();
     }
-    void TearDown() override {
-        CloseArchive();
-        SetExeDirOverride({});
-    }
+    void TearDown() override { state.reset(); }
     static QStringList captions(const QComboBox &box) {
         QStringList list;
         for (int i = 0; i < box.count(); ++i) list << box.itemText(i);
@@ -179,6 +177,7 @@ protected:
     }
     TempDir dir;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
 };
 
 TEST_F(ListFileControlTest, ComboItemsAndHiddenValues) {

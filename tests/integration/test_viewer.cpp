@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 #include "integration/ViewerRun.h"
 #include "shell/InstanceGuard.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -166,11 +167,14 @@ TEST_F(Viewer, UnknownWordsReachTheMainWindowAndAreShown) {
 
 TEST_F(Viewer, WindowPositionAndFavoritesAreKeptAcrossARestart) {
     const QString key = QStringLiteral("Software\\QuireTests\\Basic");
-    SettingsStore::setFileName(settings);
-    SettingsStore::writeString(key, QStringLiteral("favorite_0"), QStringLiteral("B=b.htm"));
-    SettingsStore::writeString(key, QStringLiteral("favorite_1"), QStringLiteral("A=a.htm"));
-    SettingsStore::sync();
-    SettingsStore::setFileName(QString());
+    {
+        // The viewer is started on the settings file in the test's folder.
+        const ScopedProcessState state(dir.path());
+        ASSERT_EQ(state.settingsFile(), settings);
+        SettingsStore::writeString(key, QStringLiteral("favorite_0"), QStringLiteral("B=b.htm"));
+        SettingsStore::writeString(key, QStringLiteral("favorite_1"), QStringLiteral("A=a.htm"));
+        SettingsStore::sync();
+    }
 
     auto favorites = [](const QJsonObject &dump) {
         QStringList links;

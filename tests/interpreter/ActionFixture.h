@@ -8,12 +8,14 @@
 #include "base/SettingsStore.h"
 #include "interpreter/SkForm.h"
 #include "interpreter/SkStract.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // One window and its interpreter; the interpreter is freed before the window,
 // as its owner would.
@@ -28,14 +30,8 @@ struct LoadedWindow {
 
 class ActionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetExeDirOverride(dir.path());
-        SettingsStore::setFileName(dir.path() + QStringLiteral("settings.ini"));
-    }
-    void TearDown() override {
-        SetExeDirOverride(QString());
-        SettingsStore::setFileName(QString());
-    }
+    void SetUp() override { state.emplace(dir.path()); }
+    void TearDown() override { state.reset(); }
 
     // Writes the structure file (text given in UTF-8, stored in Windows-1251).
     void writeFile(const QString &name, const char *text) { dir.write(name, Cp1251::encode(QString::fromUtf8(text))); }
@@ -53,4 +49,5 @@ protected:
 
     TempDir dir;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
 };

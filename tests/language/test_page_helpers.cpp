@@ -3,6 +3,7 @@
 #include "language/Arguments.h"
 #include "text/HtmlWrap.h"
 
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 
 #include "base/PathUtils.h"
@@ -57,8 +58,7 @@ TEST(StarFieldTest, CountsFieldsFromOne) {
 
 class StripExeDirTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetExeDirOverride(QStringLiteral("C:\\Prog\\")); }
-    void TearDown() override { SetExeDirOverride(QString()); }
+    const ScopedProcessState state{QStringLiteral("C:\\Prog\\")};
 };
 
 TEST_F(StripExeDirTest, CutsTheProgramFolderOffRootedPaths) {

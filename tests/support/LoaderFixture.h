@@ -9,6 +9,7 @@
 #include "base/SettingsStore.h"
 #include "interpreter/SkForm.h"
 #include "interpreter/SkStract.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -25,18 +27,21 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 
 class LoaderFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetExeDirOverride(dir.path());
-        SettingsStore::setFileName(dir.path() + QStringLiteral("settings.ini"));
-        ASSERT_TRUE(OpenArchive(dir.write(QStringLiteral("interface.dat"), {})));
-        form = std::make_unique<TSkForm>();
-    }
+    void SetUp() override { start({}); }
     void TearDown() override {
         interpreters.clear();
         form.reset();
-        CloseArchive();
-        SettingsStore::setFileName({});
-        SetExeDirOverride({});
+        state.reset();
+    }
+
+    // Points the program's folder and the settings store at the folder,
+    // opens the archive of the bytes there as the default, installs the
+    // system layer when one is given, and makes the form.
+    void start(const QByteArray &archive, SystemLayer *system = nullptr) {
+        state.emplace(dir.path(), ProcessStateOptions{.archive = dir.write(QStringLiteral("interface.dat"), archive),
+                                                      .system = system});
+        ASSERT_TRUE(state->archive().isOpen()) << state->archive().lastError().toStdString();
+        form = std::make_unique<TSkForm>();
     }
 
     // Writes the structure file (UTF-8 text, stored in the code page) and
@@ -59,6 +64,7 @@ protected:
 
     TempDir dir;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
     std::unique_ptr<TSkForm> form;
     std::vector<std::unique_ptr<TSkStract>> interpreters;
     bool loaded = false;

@@ -1,5 +1,6 @@
 #include "text/CaptionFile.h"
 
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -9,6 +10,8 @@
 #include "base/PathUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -43,14 +46,12 @@ protected:
         ASSERT_FALSE(archive.isEmpty());
         m_dir.write(QStringLiteral("interface.dat"), archive);
         m_dir.write(QStringLiteral("Loose/Photo.CAP"), Cp1251::encode(u"Фото\nдальше"));
-        SetExeDirOverride(m_dir.path());
-        ASSERT_TRUE(OpenArchive(m_dir.path() + QStringLiteral("interface.dat")));
+        m_state.emplace(m_dir.path(), ProcessStateOptions{.archive = m_dir.path() + QStringLiteral("interface.dat")});
+        ASSERT_TRUE(m_state->archive().isOpen()) << m_state->archive().lastError().toStdString();
     }
-    void TearDown() override {
-        CloseArchive();
-        SetExeDirOverride(QString());
-    }
+    void TearDown() override { m_state.reset(); }
     TempDir m_dir;
+    std::optional<ScopedProcessState> m_state;
 };
 
 TEST_F(CaptionFileTest, FirstLineOfTheCaptionFileBesideThePicture) {

@@ -1,8 +1,7 @@
 // List files of combo and list boxes: line breaks, separators, the code page,
 // and reading through the archive.
 
-#include "archive/Archive.h"
-#include "base/PathUtils.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 #include "text/ListFile.h"
@@ -66,8 +65,8 @@ TEST(ListFileTest, DecodedFromWindows1251) {
 TEST(ListFileTest, ReadThroughTheArchiveAndMissingFilesReported) {
     TempDir dir;
     RecordingUi ui;
-    SetExeDirOverride(dir.path());
-    ASSERT_TRUE(OpenArchive(dir.write(QStringLiteral("interface.dat"), {})));
+    const ScopedProcessState state(dir.path(), {.archive = dir.write(QStringLiteral("interface.dat"), {})});
+    ASSERT_TRUE(state.archive().isOpen()) << state.archive().lastError().toStdString();
     dir.write(QStringLiteral("lists/a.txt"), "x;1\r\ny;2\r\n");
 
     const QList<ListFileItem> expected{{"x", "1"}, {"y", "2"}};
@@ -76,9 +75,6 @@ TEST(ListFileTest, ReadThroughTheArchiveAndMissingFilesReported) {
 
     EXPECT_TRUE(ReadListFile(QStringLiteral("lists\\none.txt"), kComboSeparator).isEmpty());
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Не найден файл \r\nlists\\none.txt")});
-
-    CloseArchive();
-    SetExeDirOverride({});
 }
 
 }  // namespace

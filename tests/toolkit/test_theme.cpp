@@ -1,8 +1,7 @@
 #include "toolkit/Theme.h"
 
-#include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
-#include "base/PathUtils.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -14,6 +13,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -47,14 +48,16 @@ protected:
             {"broken.theme", QByteArray("\x00\x01\xff{", 4), 0},
         });
         ASSERT_FALSE(bytes.isEmpty());
-        ASSERT_TRUE(OpenArchive(dir.write(QStringLiteral("interface.dat"), bytes)));
+        state.emplace(dir.path(), ProcessStateOptions{.archive = dir.write(QStringLiteral("interface.dat"), bytes)});
+        ASSERT_TRUE(state->archive().isOpen()) << state->archive().lastError().toStdString();
     }
     void TearDown() override {
         ThemeEngine().setThemeFile(QString());
-        CloseArchive();
+        state.reset();
     }
     TempDir dir;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
 };
 
 TEST_F(ThemeArchive, EngineLoadsTheThemeFromTheArchiveWithItsPictures) {
@@ -127,7 +130,7 @@ TEST(ThemeLinkFile, LoadsFromDiskAndKeepsItsThemeOnFailure) {
     dir.write(QStringLiteral("skins/img/bar.png"), kPicture);
     const QString second = dir.write(QStringLiteral("skins/Second.theme"), "QFrame { color: red; }");
     const QString damaged = dir.write(QStringLiteral("skins/bad.theme"), "no rules at all");
-    SetExeDirOverride(dir.path());
+    const ScopedProcessState state(dir.path());
 
     struct Case {
         const char *what;
@@ -155,7 +158,6 @@ TEST(ThemeLinkFile, LoadsFromDiskAndKeepsItsThemeOnFailure) {
     ThemeLink fresh;
     fresh.setThemeFile(QStringLiteral("skins\\none.theme"));
     EXPECT_FALSE(fresh.hasTheme());
-    SetExeDirOverride(QString());
 }
 
 TEST(SkinRegistry, OneEntryPerFileName) {

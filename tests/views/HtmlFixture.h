@@ -21,10 +21,9 @@ struct ShellCall {
     QString file, parameters, verb;
 };
 
+// Installed by the fixture's process state.
 class RecordingSystem : public SystemLayer {
 public:
-    RecordingSystem() : m_previous(setSystemLayer(this)) {}
-    ~RecordingSystem() override { setSystemLayer(m_previous); }
     int shellOpen(const QString &file, const QString &parameters, const QString &verb) override {
         calls.append({file, parameters, verb});
         return 0;
@@ -35,9 +34,6 @@ public:
 
     QList<ShellCall> calls;
     TDriveKind drive = dkFixed;
-
-private:
-    SystemLayer *m_previous;
 };
 
 // A GIF of one pixel with two frames (red, then blue), looping.
@@ -76,8 +72,6 @@ inline QByteArray longPage(const char *title) {
 class HtmlFixture : public LoaderFixture {
 protected:
     void SetUp() override {
-        SetExeDirOverride(dir.path());
-        SettingsStore::setFileName(dir.path() + QStringLiteral("settings.ini"));
         const QByteArray archive = ArchiveWriter::build({
             {"index.htm", cp1251("<html><head><title>Главная</title>"
                                  "<link rel=\"stylesheet\" href=\"css\\main.css\"></head>"
@@ -99,8 +93,8 @@ protected:
             {"img\\anim.gif", twoFrameGif()},
         });
         ASSERT_FALSE(archive.isEmpty());
-        ASSERT_TRUE(OpenArchive(dir.write(QStringLiteral("interface.dat"), archive)));
-        form = std::make_unique<TSkForm>();
+        start(archive, &system);
+        if (HasFatalFailure()) return;
         view = new TSkHtml(form.get());
         view->OnPictureLink = ShowPictureWindow;  // as the family wires it
         view->resize(400, 300);

@@ -10,6 +10,7 @@
 #include "base/SettingsStore.h"
 #include "interpreter/SkForm.h"
 #include "interpreter/SkStract.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -50,17 +52,14 @@ inline void keyClick(QWidget *widget, int key) {
 class TreeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetExeDirOverride(dir.path());
-        SettingsStore::setFileName(dir.path() + QStringLiteral("settings.ini"));
-        ASSERT_TRUE(OpenArchive(dir.write(QStringLiteral("interface.dat"), {})));
+        state.emplace(dir.path(), ProcessStateOptions{.archive = dir.write(QStringLiteral("interface.dat"), {})});
+        ASSERT_TRUE(state->archive().isOpen()) << state->archive().lastError().toStdString();
         form = std::make_unique<TfrmFORM>();
     }
     void TearDown() override {
         sk.reset();
         form.reset();
-        CloseArchive();
-        SettingsStore::setFileName({});
-        SetExeDirOverride({});
+        state.reset();
     }
 
     // Texts are given in UTF-8 and stored in the code page.
@@ -85,6 +84,7 @@ protected:
 
     TempDir dir;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
     std::unique_ptr<TfrmFORM> form;
     std::unique_ptr<TSkStract> sk;
 };

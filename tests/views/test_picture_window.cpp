@@ -3,6 +3,7 @@
 #include "base/PathUtils.h"
 #include "controls/SkButtons.h"
 #include "controls/SkPanels.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -47,9 +49,9 @@ protected:
         m_dir.write(QStringLiteral("pages/img/small.png"), pngOf(kSmall.width(), kSmall.height(), Qt::darkCyan));
         m_dir.write(QStringLiteral("pages/img/small.cap"), QByteArray("\xD1\xF5\xE5\xEC\xE0\r\nmore"));  // "Схема"
         m_dir.write(QStringLiteral("pages/img/big.png"), pngOf(workArea().width() + 200, workArea().height() + 150, Qt::darkCyan));
-        SetExeDirOverride(m_dir.path());
+        m_state.emplace(m_dir.path());
     }
-    void TearDown() override { SetExeDirOverride(QString()); }
+    void TearDown() override { m_state.reset(); }
 
     QString page() const { return m_dir.path() + QStringLiteral("pages/a.htm"); }
 
@@ -68,6 +70,7 @@ protected:
 
     static constexpr QSize kSmall{360, 270};
     TempDir m_dir;
+    std::optional<ScopedProcessState> m_state;
     RecordingUi m_ui;
 };
 

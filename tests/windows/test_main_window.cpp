@@ -7,6 +7,7 @@
 #include "interpreter/SkStract.h"
 #include "shell/InstanceGuard.h"
 #include "support/AuthorText.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/SearchFixture.h"
 #include "support/ShellTestSupport.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -76,13 +79,14 @@ protected:
             {"struct_search.txt", QByteArray(kMinimalSearchStructure)},
         });
         archivePath = dir.write(QStringLiteral("interface.dat"), archive);
+        state.emplace(dir.path());
         window = std::make_unique<TfrmMain>(archivePath);
         // The shell sets the same hook to this user's companion.
         window->AskCompanionToClose = [name = companionName] { askCompanionToClose(name); };
     }
     void TearDown() override {
         window.reset();
-        CloseArchive();
+        state.reset();
     }
     // A fresh window for the next case of a table.
     const QString companionName = testSocketName(QStringLiteral("companion"));
@@ -102,6 +106,7 @@ protected:
     TempDir dir;
     QString archivePath;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
     std::unique_ptr<TfrmMain> window;
 };
 

@@ -3,15 +3,14 @@
 // reopening, the window growing and shrinking with its results panel, and a
 // chosen result opened with the query selected and the tree following.
 
-#include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
 #include "base/Cp1251.h"
-#include "base/PathUtils.h"
 #include "controls/SkInputs.h"
 #include "controls/SkLabel.h"
 #include "controls/SkPanels.h"
 #include "interpreter/SkStract.h"
 #include "support/AuthorText.h"
+#include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/SearchFixture.h"
 #include "support/TempDir.h"
@@ -26,6 +25,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -63,13 +64,12 @@ protected:
     // The archive's folder is the program's folder, as in an installed copy:
     // pages and the tree resolve against it.
     void SetUp() override {
-        SetExeDirOverride(dir.path());
+        state.emplace(dir.path());
         open({});
     }
     void TearDown() override {
         window.reset();
-        CloseArchive();
-        SetExeDirOverride({});
+        state.reset();
     }
 
     // extra: further members (a large book for stopping).
@@ -133,6 +133,7 @@ protected:
 
     TempDir dir;
     RecordingUi ui;
+    std::optional<ScopedProcessState> state;
     std::unique_ptr<TfrmMain> window;
     TfrmSearch *search = nullptr;
     TSkStract *sk = nullptr;
@@ -306,7 +307,6 @@ TEST_F(SearchWindowTest, AChosenResultOpensWithTheQuerySelectedAndADoubleClickCl
 
 TEST_F(SearchWindowTest, AMissingPageIsReportedOnceAndTheOthersAreSearched) {
     window.reset();
-    CloseArchive();
     open({}, cp1251("pages\\gone.htm#:#Пропавшая\r\npages\\b.htm#:#Двигатель\r\npages\\gone.htm#:#Пропавшая\r\n"));
     window->ShowAction({QStringLiteral("go_find")});
     find(QStringLiteral("тормоз"));
@@ -335,7 +335,6 @@ TEST_F(SearchWindowTest, StopEndsTheExtractionAndTheNextSearchStillFinds) {
         index += name + "#:#Page " + QByteArray::number(i) + "\r\n";
     }
     window.reset();
-    CloseArchive();
     open(extra, index);
     window->ShowAction({QStringLiteral("go_find")});
 
@@ -380,7 +379,6 @@ TEST_F(SearchWindowTest, ClosingTheProgramDuringASearchWaitsForIt) {
         index += name + "#:#Page\r\n";
     }
     window.reset();
-    CloseArchive();
     open(extra, index);
     window->ShowAction({QStringLiteral("go_find")});
     edit()->setText(QStringLiteral("filler"));
