@@ -71,6 +71,7 @@ TSkStract::TSkStract(TSkForm *form, const QString &file, const ResourceProvider 
     };
     Skins = std::make_unique<TSkSkin>();
     Engine = std::make_unique<ThemeEngine>();
+    Engine->setResources(Resources);
     Form->OnAction = [self](const RHelpAction &action) {
         if (self) self->ExecuteAction(action);
     };

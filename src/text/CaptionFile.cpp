@@ -1,7 +1,7 @@
 #include "text/CaptionFile.h"
 
 #include "archive/Pack.h"
-#include "archive/Resources.h"
+#include "archive/Archive.h"
 #include "base/Cp1251.h"
 #include "base/PathUtils.h"
 #include "text/Logging.h"
@@ -17,15 +17,16 @@ QString CaptionFileName(const QString &picture) {
     return picture + QStringLiteral(".cap");
 }
 
-std::optional<QString> ReadPictureCaption(const QString &picture) {
+std::optional<QString> ReadPictureCaption(const QString &picture, const ResourceProvider *resources) {
+    const ResourceProvider &source = resourcesOrDefault(resources);
     const QString name = CaptionFileName(picture);
     // Asked first so that a picture without a caption raises no
     // "file not found" message.
-    if (!ResourceExists(name)) {
+    if (!source.exists(name)) {
         qCDebug(lcText, "No caption file %s for the picture %s", qUtf8Printable(name), qUtf8Printable(picture));
         return std::nullopt;
     }
-    const auto pack = OpenPack(name);
+    const auto pack = source.openPack(name);
     if (!pack || pack->bytes().isEmpty()) return std::nullopt;
     // A line ends at CR LF, LF or CR, whichever comes first.
     const QByteArray &bytes = pack->bytes();

@@ -7,10 +7,13 @@
 #include <QString>
 #include <optional>
 
+class ResourceProvider;
+
 // The picture's name with its extension (what follows the last "." of the
 // last component) replaced by ".cap"; ".cap" appended when it has none.
 QString CaptionFileName(const QString &picture);
 
 // The first line of the picture's caption file. Nothing when there is no
 // caption file or it holds no line at all (an empty file).
-std::optional<QString> ReadPictureCaption(const QString &picture);
+// Read from the given source, the default archive when none is given.
+std::optional<QString> ReadPictureCaption(const QString &picture, const ResourceProvider *resources = nullptr);

@@ -143,15 +143,15 @@ QString rewriteUrls(const QString &sheet, const std::function<QString(const QStr
 
 // Pictures of archive themes are copied here once per process, named by a
 // hash of the member name so that no name from a theme picks the path.
-QString extractPicture(const QString &member) {
+QString extractPicture(const QString &member, const ResourceProvider &resources) {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/quire-theme-XXXXXX"));
-    if (!folder.isValid() || !ResourceExists(member)) return {};
+    if (!folder.isValid() || !resources.exists(member)) return {};
     const QByteArray hash = QCryptographicHash::hash(member.toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
     const QString suffix = QFileInfo(QString(member).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix();
     const QString file = folder.filePath(QString::fromLatin1(hash.left(16)) + QLatin1Char('.') + suffix);
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-    out.write(OpenPack(member)->bytes());
+    out.write(resources.load(member));
     return file;
 }
 
@@ -207,12 +207,13 @@ void ThemeLink::applyTo(QWidget *widget) const {
 void ThemeEngine::setThemeFile(const QString &file) {
     m_file = file;
     std::optional<QString> sheet;
-    if (!file.isEmpty() && ResourceExists(file)) sheet = decodeTheme(OpenPack(file)->bytes(), file);
+    const ResourceProvider &resources = resourcesOrDefault(m_resources);
+    if (!file.isEmpty() && resources.exists(file)) sheet = decodeTheme(resources.load(file), file);
     else if (!file.isEmpty()) qCInfo(lcToolkit, "The theme %s is not loaded: no such file", qUtf8Printable(file));
     if (sheet) {
         qCInfo(lcToolkit, "Loaded the theme %s (%d characters)", qUtf8Printable(file), int(sheet->size()));
         const QString prepared = rewriteUrls(*sheet, [&](const QString &reference) {
-            return extractPicture(besideTheme(file, reference));
+            return extractPicture(besideTheme(file, reference), resources);
         });
         s_currentTheme = file;
         qApp->setStyleSheet(prepared);

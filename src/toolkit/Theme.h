@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+class ResourceProvider;
 
 // Sets the style object a widget draws with and makes the style take it.
 void setThemeObject(QWidget *widget, const QString &object);
@@ -36,11 +37,15 @@ private:
 // when nothing loads, the current theme is dropped (plain default look).
 class ThemeEngine {
 public:
+    // Where theme files and their pictures are read from (not owned); the
+    // default archive until one is set.
+    void setResources(const ResourceProvider *resources) { m_resources = resources; }
     void setThemeFile(const QString &file);
     QString themeFile() const { return m_file; }
     // The current theme's name (the file last loaded), empty when none.
     static QString currentTheme();
 private:
+    const ResourceProvider *m_resources = nullptr;
     QString m_file;
 };
 

@@ -149,7 +149,9 @@ void registerHtmlFamily() {
     family.create = [](TSkStract &sk, const QString &, QWidget *container) -> QWidget * {
         auto *view = new TSkHtml(container);
         view->Viewer->setResources(sk.Resources);
-        view->OnPictureLink = ShowPictureWindow;
+        view->OnPictureLink = [view](const QString &page, const QString &picture) {
+            ShowPictureWindow(page, picture, &view->Viewer->resources());
+        };
         QPointer<TSkStract> interpreter(&sk);
         view->OnAction = [interpreter](const RHelpAction &action) {
             if (interpreter) interpreter->ExecuteAction(action);

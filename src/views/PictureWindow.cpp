@@ -117,7 +117,8 @@ QString TfrmViewPic::ShowPictureFile(const QString &base, const QString &link) {
     // resolved here because a folder is no page whose folder could be taken.
     const QString resolved =
         base.isEmpty() ? Html->ShowPicture(GetExeDir(), ResolvePath(link, GetExeDir())) : Html->ShowPicture(base, link);
-    if (const std::optional<QString> caption = ReadPictureCaption(resolved)) setWindowTitle(*caption);
+    if (const std::optional<QString> caption = ReadPictureCaption(resolved, &Html->Viewer->resources()))
+        setWindowTitle(*caption);
     // The window's size depends on the laid-out view; a window not shown yet
     // is fitted when it shows, before it reaches the screen.
     if (isVisible()) fitToPicture(false);
@@ -205,13 +206,14 @@ void TfrmViewPic::showEvent(QShowEvent *event) {
     TSkForm::showEvent(event);
 }
 
-void ShowPictureWindow(const QString &page, const QString &picture) {
+void ShowPictureWindow(const QString &page, const QString &picture, const ResourceProvider *resources) {
     // A picture window opened from inside another (a script may do that)
     // hands the reference back to the outer one when it closes.
     QPointer<TfrmViewPic> &current = pictureWindowRef();
     const QPointer<TfrmViewPic> outer = current;
     QPointer<TfrmViewPic> window = new TfrmViewPic;
     current = window;
+    window->Html->Viewer->setResources(resources);
     window->ShowPictureFile(page, picture);
     window->ShowModal();
     delete window.data();

@@ -8,6 +8,7 @@
 
 class QAction;
 class TSkButton;
+class ResourceProvider;
 class TSkHtml;
 class TSkPanel;
 
@@ -48,7 +49,9 @@ private:
 
 // Opens the picture viewer for the picture named relative to the page file
 // and runs it modally; the window is freed when it closes.
-void ShowPictureWindow(const QString &page, const QString &picture);
+// The picture and its caption are read from resources (the default archive
+// when not given).
+void ShowPictureWindow(const QString &page, const QString &picture, const ResourceProvider *resources = nullptr);
 
 // The picture window open now (while ShowPictureWindow runs), else nullptr.
 TfrmViewPic *openPictureWindow();

@@ -18,13 +18,14 @@
 
 TfrmMain::TfrmMain(const QString &archive, QWidget *owner) : TSkForm(owner) {
     SearchShowPage = [this] { return ShowStract; };
+    SearchArchive = &m_archive;
     FormCreate(archive);
 }
 
 TfrmMain::~TfrmMain() {
     // The interpreters build on this window: they go before the form does.
     freeInterpreters();
-    if (&defaultArchive() == &m_archive) setDefaultArchive(nullptr);
+    if (&defaultArchive() == &m_archive) setDefaultArchive(m_previousDefault);
 }
 
 void TfrmMain::FormCreate(const QString &archive) {
@@ -32,6 +33,7 @@ void TfrmMain::FormCreate(const QString &archive) {
     // of the opening is not looked at. The window's archive is also what the
     // process-wide readers read.
     m_archive.open(archive.isEmpty() ? MakeFullPath(QStringLiteral("interface.dat")) : archive);
+    m_previousDefault = &defaultArchive();
     setDefaultArchive(&m_archive);
 
     MainStract = new TSkStract(this, QStringLiteral("struct_main.txt"), &m_archive);

@@ -65,6 +65,7 @@ protected:
 
 private:
     Archive m_archive;
+    Archive *m_previousDefault = nullptr;  // the default archive before this window's
     void FormCreate(const QString &archive);
     void ShowAbout();
     void ShowTesaurus();

@@ -31,9 +31,9 @@ const char *const kScopes[] = {"radio_all", "radio_chap", "radio_curent"};
 // box, which may only open there: this reads through its own handle on the
 // archive and only tells what it could not find. The archive stays open
 // while it is used (the window stops the worker before the program closes it).
-SearchPageLoader workerLoader() {
-    auto file = std::make_shared<QFile>(DatPack().ArchiveName);
-    return [file](const QString &name) { return FindPackData(name, file.get()); };
+SearchPageLoader workerLoader(const Archive &archive) {
+    auto file = std::make_shared<QFile>(archive.state().ArchiveName);
+    return [file, source = &archive](const QString &name) { return source->find(name, file.get()); };
 }
 
 }  // namespace
@@ -48,6 +48,10 @@ struct TfrmSearch::Job {
     QList<int> hits;
     bool builtHere = false;  // this job built the index (its missing pages are news)
 };
+
+const Archive &TfrmSearch::archive() const {
+    return m_host.SearchArchive ? *m_host.SearchArchive : defaultArchive();
+}
 
 TfrmSearch::TfrmSearch(SearchHost &host, QWidget *owner) : TSkForm(owner), m_host(host) {
     setWindowTitle(QStringLiteral("Поиск"));
@@ -65,7 +69,7 @@ TfrmSearch::~TfrmSearch() {
 }
 
 void TfrmSearch::FormCreate() {
-    auto *sk = new TSkStract(this, QStringLiteral("struct_search.txt"));
+    auto *sk = new TSkStract(this, QStringLiteral("struct_search.txt"), m_host.SearchArchive);
     m_host.SearchStract = sk;
     sk->LoadStructure();
     sk->OnUnknownAction = [this](const RHelpAction &action) { SearchCommand(action); };
@@ -171,8 +175,8 @@ void TfrmSearch::SearchAllPages(const QString &query) {
 
     // "file.ind" is read for every search; the index is built again only
     // when the list or the archive has changed.
-    const QByteArray list = LoadPackData(QStringLiteral("file.ind"));
-    const QByteArray source = list + '\0' + DatPack().ArchiveName.toUtf8();
+    const QByteArray list = archive().load(QStringLiteral("file.ind"));
+    const QByteArray source = list + '\0' + archive().state().ArchiveName.toUtf8();
     if (!m_index || source != m_indexSource) {
         m_index.reset();
         m_indexSource = source;
@@ -191,7 +195,7 @@ void TfrmSearch::SearchAllPages(const QString &query) {
     }
 
     SearchPageLoader load;
-    if (!job->index) load = workerLoader();  // taken here: it reads the archive's state
+    if (!job->index) load = workerLoader(archive());  // taken here: it reads the archive's state
     m_thread = QThread::create([job, load] {
         if (!job->index) {
             auto index = std::make_shared<SearchIndex>();

@@ -28,6 +28,8 @@ class TSkProgressBar;
 
 // The search state, kept by the window that owns the search (the main
 // window) so that it outlives a search and survives closing the window.
+class Archive;
+
 class SearchHost {
 public:
     virtual ~SearchHost() = default;
@@ -42,6 +44,9 @@ public:
     // The interpreter of the page view ("html_see") and contents tree
     // ("tree"), as the host has it now.
     std::function<TSkStract *()> SearchShowPage;
+    // The archive whose pages are searched (not owned); the default archive
+    // when not given.
+    const Archive *SearchArchive = nullptr;
 };
 
 class TfrmSearch : public TSkForm {
@@ -88,6 +93,7 @@ private:
     void setFindCaption(const QString &caption);
     void updateProgress();
 
+    const Archive &archive() const;
     SearchHost &m_host;
     std::shared_ptr<SearchIndex> m_index;  // built from m_indexSource
     QByteArray m_indexSource;              // "file.ind" bytes plus the archive's name

@@ -96,7 +96,10 @@ protected:
         start(archive, &system);
         if (HasFatalFailure()) return;
         view = new TSkHtml(form.get());
-        view->OnPictureLink = ShowPictureWindow;  // as the family wires it
+        // As the family wires it.
+        view->OnPictureLink = [view = view](const QString &page, const QString &picture) {
+            ShowPictureWindow(page, picture, &view->Viewer->resources());
+        };
         view->resize(400, 300);
         form->resize(400, 300);
         form->show();

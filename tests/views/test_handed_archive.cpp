@@ -1,7 +1,8 @@
 // An interpreter handed an archive of its own reads everything it builds
 // from that archive: its structure file, the page view's pages, pictures and
 // style sheets, the trees' descriptions and pictures, the list controls'
-// files, and the window an action opens. The process's default archive is
+// files, the picture window a picture link opens with its caption, the
+// window's theme, and the window an action opens. The process's default archive is
 // another manual with other content under the same names, so whatever reads
 // the default by mistake shows the other manual. Built without an archive
 // handed in, the same interpreter reads the default one throughout.
@@ -17,11 +18,14 @@
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
+#include "toolkit/Theme.h"
 #include "views/HtmlViewer.h"
+#include "views/PictureWindow.h"
 #include "views/SkHtml.h"
 #include "views/SkTree.h"
 #include "views/SkTreeEx.h"
 
+#include <QApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -38,6 +42,7 @@ const char *const kStructure = R"([main]
 type=form
 width=600
 height=400
+skin=themes\t.theme
 
 [origin]
 type=label
@@ -103,6 +108,8 @@ QByteArray archiveOf(const Manual &m) {
         {"pages\\b.htm", with("<html><body><p>second page of %1</p></body></html>", m)},
         {"css\\page.css", QByteArray(".c { color: ") + m.colour + "; }"},
         {"img\\p.png", pngOf(m.picture.width(), m.picture.height())},
+        {"img\\p.cap", with("caption of %1\r\n", m)},
+        {"themes\\t.theme", with("/* theme of %1 */\nQLabel { color: black; }\n", m)},
         {"img\\t.png", pngOf(m.icon.width(), m.icon.height())},
         {"tree.txt", with("entry of %1;pages\\a.htm;img\\t.png\r\n", m)},
         {"checks.txt", with("checks of %1\r\n\titem;pages\\b.htm\r\n", m)},
@@ -136,6 +143,7 @@ protected:
     void TearDown() override {
         sk.reset();
         form.reset();
+        ThemeEngine().setThemeFile(QString());  // the theme is the whole application's
         state.reset();
     }
 
@@ -175,6 +183,26 @@ protected:
         poll.start();
         sk->RunActionText(action);
         return caption;
+    }
+
+    // The title of the picture window a picture link opens (it runs modally
+    // and is closed once seen); empty when none opens.
+    QString titleOfPictureWindowOpenedBy(const QString &link) {
+        QString title;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TfrmViewPic *window = openPictureWindow();
+            if (!window || !window->isVisible()) return;
+            poll.stop();
+            title = window->windowTitle();
+            window->close();
+        });
+        poll.start();
+        auto *view = object<TSkHtml>("html");
+        view->LoadFile(QStringLiteral("pages\\a.htm"));
+        view->linkClicked(link);
+        return title;
     }
 
     TempDir dir;
@@ -233,6 +261,15 @@ TEST_F(HandedArchiveTest, EverythingTheInterpreterBuildsReadsTheArchiveItWasHand
              return item ? item->text() : QStringLiteral("no item");
          },
          word("row of %1")},
+        {"picture window's caption", [&] { return titleOfPictureWindowOpenedBy(QStringLiteral("..\\img\\p.png")); },
+         word("caption of %1")},
+        {"the window's theme",
+         [&] {
+             const QString sheet = qApp->styleSheet();
+             const qsizetype at = sheet.indexOf(QStringLiteral("theme of "));
+             return at < 0 ? QStringLiteral("no theme") : sheet.mid(at, sheet.indexOf(QStringLiteral(" */"), at) - at);
+         },
+         word("theme of %1")},
         {"window an action opens", [&] { return captionInWindowOpenedBy(QStringLiteral("form_show*child.txt")); },
          word("child of %1")},
     };

@@ -388,3 +388,21 @@ TEST_F(SearchWindowTest, ClosingTheProgramDuringASearchWaitsForIt) {
     EXPECT_EQ(window->SearchForm, nullptr);
     EXPECT_EQ(window->SearchStract, nullptr);
 }
+
+// The main window hands its archive to the search: the pages searched are
+// its own even while the process's default archive is another manual.
+TEST_F(SearchWindowTest, AllPagesAreSearchedInTheMainWindowsArchiveWhateverTheDefault) {
+    Archive other;
+    ASSERT_TRUE(other.open(dir.write(QStringLiteral("other.dat"),
+                                     ArchiveWriter::build({
+                                         {"file.ind", cp1251("pages\\x.htm#:#Другое\r\n")},
+                                         {"pages\\x.htm", cp1251("<html><body><p>тормоз</p></body></html>")},
+                                     }))));
+    setDefaultArchive(&other);
+    chooseScope("radio_all");
+    find(QStringLiteral("тормоз"));
+    setDefaultArchive(nullptr);  // before the other archive goes
+    EXPECT_EQ(window->SearchResults,
+              (QStringList{QStringLiteral("Двигатель=pages\\b.htm"), QStringLiteral("Тормоза=pages\\a.htm")}));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+}
