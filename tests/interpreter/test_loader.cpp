@@ -103,7 +103,9 @@ TEST_F(Loader, PageTakesTheFormColourUnlessItIsBlack) {
         const QByteArray text = "[main]\ntype=form\ncolor=" + QByteArray(c.color) + "\n[b]\ntype=button\n";
         TSkStract *s = load(text.constData());
         EXPECT_EQ(page(s)->autoFillBackground(), c.fills) << c.color;
-        if (c.fills) EXPECT_EQ(page(s)->palette().color(QPalette::Window), QColor(255, 0, 0));
+        if (c.fills) {
+            EXPECT_EQ(page(s)->palette().color(QPalette::Window), QColor(255, 0, 0));
+        }
         interpreters.clear();
         form = std::make_unique<TSkForm>();
     }
@@ -269,7 +271,9 @@ TEST_F(SplashTest, BarFieldsAreReadUntilTheFirstThatIsNoInteger) {
         if (c.hasBar) {
             // Left open by the file: the bar is full once loading ends.
             EXPECT_EQ(s->SplashBar->value(), s->SplashBar->maximum());
-            if (!c.bar.isNull()) EXPECT_EQ(s->SplashBar->geometry(), c.bar) << c.value;
+            if (!c.bar.isNull()) {
+                EXPECT_EQ(s->SplashBar->geometry(), c.bar) << c.value;
+            }
         }
         interpreters.clear();
         form = std::make_unique<TSkForm>();

@@ -70,7 +70,9 @@ TEST(CodewordTails, StopsWhereverALookedForCodewordEnds) {
         std::set<qsizetype> stops;
         for (const uchar *p = begin + start; (p = tails.next(begin, p, end)) != end; ++p) stops.insert(p - begin);
         for (qsizetype at : ends) {
-            if (at >= start) EXPECT_TRUE(stops.count(at)) << "round " << round << ", end at " << at;
+            if (at >= start) {
+                EXPECT_TRUE(stops.count(at)) << "round " << round << ", end at " << at;
+            }
         }
         // Any other stop ends with the last three bytes of a looked-for
         // codeword of three bytes or more.

@@ -15,7 +15,9 @@ TEST(InstanceGuard, SecondClaimFailsWhileTheFirstLivesAndNothingStaleStaysAfterI
         SCOPED_TRACE(serving ? "first guard serving" : "first guard only claimed");
         auto first = std::make_unique<InstanceGuard>(name);
         ASSERT_EQ(first->claim(), Claim::Claimed);
-        if (serving) ASSERT_TRUE(first->startServing([](const CopyDataRequest &) { return std::nullopt; }));
+        if (serving) {
+            ASSERT_TRUE(first->startServing([](const CopyDataRequest &) { return std::nullopt; }));
+        }
 
         InstanceGuard second(name);
         EXPECT_EQ(second.claim(), Claim::HeldByAnother);

@@ -119,7 +119,9 @@ TEST_F(PictureWindowTest, SmallPictureOpensFramedAndWhollyVisible) {
         EXPECT_FALSE(window.Html->VertBar->isVisible());
         // It stays on the screen; a window that was not there yet opens centred.
         EXPECT_TRUE(workArea().contains(window.geometry()));
-        if (!c.shownFirst) EXPECT_LE((window.geometry().center() - workArea().center()).manhattanLength(), 2);
+        if (!c.shownFirst) {
+            EXPECT_LE((window.geometry().center() - workArea().center()).manhattanLength(), 2);
+        }
     }
 }
 

@@ -315,7 +315,9 @@ TEST_F(TreeTest, GoAndExpandCommands) {
 
     run(QStringLiteral("tree_expand*toc"));
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->childCount()) EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+        if ((*it)->childCount()) {
+            EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+        }
     EXPECT_FALSE(tree->isHidden());
     run(QStringLiteral("tree_collapse*toc"));
     for (QTreeWidgetItemIterator it(tree); *it; ++it) EXPECT_FALSE((*it)->isExpanded());
@@ -344,7 +346,9 @@ open_block=1
 load=toc.txt
 )"));
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->childCount()) EXPECT_TRUE((*it)->isExpanded());
+        if ((*it)->childCount()) {
+            EXPECT_TRUE((*it)->isExpanded());
+        }
     EXPECT_FALSE(tree->ExpandButtonsShown());
     EXPECT_FALSE(tree->rootIsDecorated());
 
