@@ -66,6 +66,12 @@ struct ControlFamily {
     std::function<void(QObject *control)> relayout;
     std::function<void(QObject *control)> storeSizes;
 
+    // Around closing or maximizing the window (SuspendImageScale,
+    // ResumeImageScale): controls that fit a picture to their size stop and
+    // start doing so.
+    std::function<void(QObject *control)> suspendScale;
+    std::function<void(QObject *control)> resumeScale;
+
     // Fills the record a click on the control runs (ControlClick). Returns
     // false when the control is not of this family.
     std::function<bool(TSkStract &sk, QObject *control, RHelpAction &action)> click;

@@ -33,6 +33,8 @@ using Call = CommandCall;
 void formClose(Call &c) {
     TSkForm *form = c.sk.Form;
     if (!form) return;
+    // Pictures stop refitting themselves to a window that is going away.
+    c.sk.SuspendImageScale();
     if (!c.a1.isEmpty()) {
         form->closeWithResult(TextToInt(c.a1));
         return;
@@ -50,7 +52,10 @@ void formMini(Call &c) {
 
 void formMaxi(Call &c) {
     if (!c.sk.Form) return;
+    // Pictures refit once to the new size, not at every step of the change.
+    c.sk.SuspendImageScale();
     c.sk.Form->maximizeOrRestore();
+    c.sk.ResumeImageScale();
     c.sk.Form->update();
 }
 

@@ -158,6 +158,10 @@ void TSkStract::StorePercentSizes() {
     forEachWithHook(Objects, &ControlFamily::storeSizes);
 }
 
+void TSkStract::SuspendImageScale() { forEachWithHook(Objects, &ControlFamily::suspendScale); }
+
+void TSkStract::ResumeImageScale() { forEachWithHook(Objects, &ControlFamily::resumeScale); }
+
 void TSkStract::UpdateMaxButtons(bool maximized) {
     auto setVisible = [this](const QString &names, bool visible) {
         for (const QString &name : names.split(u';', Qt::SkipEmptyParts))

@@ -73,6 +73,10 @@ public:
     void Activate();
     void RelayoutPanels();
     void StorePercentSizes();
+    // Every control whose family fits pictures to its size stops (and
+    // starts again) doing so, around "form_close" and "form_maxi".
+    void SuspendImageScale();
+    void ResumeImageScale();
     void UpdateMaxButtons(bool maximized);
     void MaximizeClicked();
 
