@@ -93,10 +93,10 @@ bool dump(const QObject *control, QJsonObject &json) {
 
 void registerCommands() {
     RegisterCommand(QStringLiteral("click_but"), [](CommandCall &c) {
-        if (auto *button = c.sk.Get<TSkButton>(c.a1)) c.sk.NestedClick(button, c.command.Word, c.a1);
+        if (auto *button = c.sk.Get<TSkButton>(c.a1)) c.sk.Actions.nestedClick(button, c.command.Word, c.a1);
     });
     RegisterCommand(QStringLiteral("click_spbut"), [](CommandCall &c) {
-        if (auto *button = c.sk.Get<TSkSpeedButton>(c.a1)) c.sk.NestedClick(button, c.command.Word, c.a1);
+        if (auto *button = c.sk.Get<TSkSpeedButton>(c.a1)) c.sk.Actions.nestedClick(button, c.command.Word, c.a1);
     });
     RegisterCommand(QStringLiteral("spbutton_down"), [](CommandCall &c) {
         if (auto *button = c.sk.Get<TSkSpeedButton>(c.a1)) {

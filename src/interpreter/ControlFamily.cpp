@@ -6,7 +6,7 @@
 #include <QList>
 
 void registerPopMenuFamily();        // PopMenuFamily.cpp
-void registerInterpreterCommands();  // Dispatcher.cpp
+void registerInterpreterCommands();  // InterpreterCommands.cpp
 
 namespace {
 

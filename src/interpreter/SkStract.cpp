@@ -54,6 +54,12 @@ private:
 
 QList<TSkStract *> TSkStract::allInterpreters() { return registry(); }
 
+void TSkStract::RunActionText(const QString &text) {
+    RHelpAction action;
+    action.Text = text;
+    ExecuteAction(action);
+}
+
 const ResourceProvider &TSkStract::resources() const { return resourcesOrDefault(Resources); }
 
 

@@ -7,12 +7,14 @@
 //   SkStract.cpp        construction, LoadStructure, splash, destruction
 //   ObjectBuilder.cpp   MakeObject, lookups, Activate and the layout handlers
 //   PropertySetter.cpp  SetProperty: the common keys and the form's keys
-//   Dispatcher.cpp      ExecuteAction, RunActionText, ControlClick, ControlKeyDown
+//   ActionRunner.cpp    ExecuteAction, RunActionText, ControlClick, ControlKeyDown
+//                       are its ActionRunner's (Actions)
 //   MenuBuilder.cpp     BuildPopMenu, RefreshMenu, ReadHotKeys
 //   Favorites.cpp       favorites, settings-store values, window positions
 // The objects themselves are kept by an ObjectRegistry; what each type of
 // object does is its control family's (ControlFamily.h).
 
+#include "interpreter/ActionRunner.h"
 #include "interpreter/ObjectRegistry.h"
 #include "language/HelpAction.h"
 #include "language/StructureFile.h"
@@ -93,11 +95,11 @@ public:
     // One key of the "form" section, applied to the window.
     void SetFormKey(const QString &key, const QString &value);
 
-    // --- actions (Dispatcher.cpp) -----------------------------------------
-    void ExecuteAction(RHelpAction action);
+    // --- actions (the runner's) -------------------------------------------
+    void ExecuteAction(RHelpAction action) { Actions.run(std::move(action)); }
     void RunActionText(const QString &text);
-    void ControlClick(QObject *control);
-    void ControlKeyDown(QObject *control, int key);
+    void ControlClick(QObject *control) { Actions.click(control); }
+    void ControlKeyDown(QObject *control, int key) { Actions.keyDown(control, key); }
 
     // --- menus, hot keys, favorites, stored values (MenuBuilder.cpp, Favorites.cpp)
     void BuildPopMenu(TSkPopMenu *menu, const QString &section);
@@ -145,15 +147,12 @@ public:
     // The type word an object was built from ("button", …).
     static QString typeOf(const QObject *object) { return ObjectRegistry::typeOf(object); }
 
-    // Runs a control's click one level deeper ("click_but"), refusing with a
-    // message when the nesting shows a control that keeps clicking itself.
-    void NestedClick(QObject *control, const QString &word, const QString &name);
+    // Runs this interpreter's action texts.
+    ActionRunner Actions{*this};
 
     // Every interpreter alive, in creation order (for the state dump).
     static QList<TSkStract *> allInterpreters();
 
-    // Depth guard for "click_but"/"click_spbut" re-entry.
-    int ClickDepth = 0;
 
 private:
     void BuildChildren(QWidget *container, const QString &name, QStringList &work);

@@ -215,7 +215,7 @@ TEST_F(DispatcherTest, ButtonThatClicksItselfStopsAtTheDepthLimit) {
     // The first click and sixteen nested ones run; the seventeenth is refused once.
     EXPECT_EQ(ui.messages.count(QStringLiteral("loop*pressed")), 17);
     EXPECT_EQ(ui.messages.last(), QStringLiteral("click_but. Слишком глубокая вложенность нажатий: loop"));
-    EXPECT_EQ(sk->ClickDepth, 0);
+    EXPECT_EQ(sk->Actions.clickDepth(), 0);
     // The guard is spent per chain, not for good.
     ui.messages.clear();
     sk->RunActionText(QStringLiteral("click_but*b1"));

@@ -1,5 +1,6 @@
-// The dispatcher: runs action texts command by command against the objects
-// this interpreter built, and turns a used control into an action record.
+// The words every interpreter knows: window commands, running programs and
+// help, menus and favorites, showing and enabling any control. The words of
+// controls are registered by their families.
 
 #include "interpreter/SkStract.h"
 
@@ -21,10 +22,6 @@
 #include <QWidget>
 
 namespace {
-
-// Deeper "click_but"/"click_spbut" nesting than this is taken for a button
-// that (directly or through others) clicks itself.
-constexpr int kMaxClickDepth = 16;
 
 using Call = CommandCall;
 
@@ -148,77 +145,4 @@ void registerInterpreterCommands() {
         {"enabled", enabled},      {"nil", nothing},
     };
     for (const auto &command : commands) RegisterCommand(QLatin1String(command.word), command.handler);
-}
-
-void TSkStract::ExecuteAction(RHelpAction action) {
-    if (!action.Text.isEmpty())
-        qCDebug(lcInterpreter, "%s runs \"%s\"", qUtf8Printable(FileName), qUtf8Printable(action.Text));
-    const TSkCommand commands(action.Text);
-    // A command may close the window and free this interpreter (form_close
-    // inside a nested run, a modal window's teardown): stop then.
-    QPointer<TSkStract> alive(this);
-    try {
-        for (int i = 0; i < commands.Count(); ++i) {
-            const RCommand &command = commands.Commands[i];
-            CommandCall call{*this, action, command, FetchArgument(command.Args, 0), FetchArgument(command.Args, 1)};
-            if (!alive) return;
-            if (const CommandHandler handler = registeredCommand(command.Word)) {
-                handler(call);
-                if (!alive) return;
-                continue;
-            }
-            if (!OnUnknownAction) continue;
-            RHelpAction handed = action;
-            handed.Text = commands.Rebuild(i);
-            if (!command.Rest.isEmpty()) handed.Text += QStringLiteral("//") + command.Rest;
-            qCDebug(lcInterpreter, "%s: \"%s\" is no interpreter word; handed to the window as \"%s\"",
-                    qUtf8Printable(FileName), qUtf8Printable(command.Word), qUtf8Printable(handed.Text));
-            // Copy the hook: the owner may replace it while it runs.
-            const auto hook = OnUnknownAction;
-            hook(handed);
-            return;
-        }
-    } catch (const ConversionError &error) {
-        // A bad number ends the whole run; the reader sees why.
-        uiServices().showMessage(error.message());
-    }
-}
-
-void TSkStract::RunActionText(const QString &text) {
-    RHelpAction action;
-    action.Text = text;
-    ExecuteAction(action);
-}
-
-void TSkStract::ControlClick(QObject *control) {
-    RHelpAction action;
-    if (const ControlFamily *family = familyOf(control)) {
-        if (family->click) family->click(*this, control, action);
-    } else {
-        // What no family built itself (a menu's items) is offered to each.
-        for (const ControlFamily &each : controlFamilies())
-            if (each.click && each.click(*this, control, action)) break;
-    }
-    if (action.Text.isEmpty()) return;
-    ExecuteAction(action);
-}
-
-void TSkStract::NestedClick(QObject *control, const QString &word, const QString &name) {
-    if (ClickDepth >= kMaxClickDepth) {
-        uiServices().showMessage(word + QStringLiteral(". Слишком глубокая вложенность нажатий: ") + name);
-        return;
-    }
-    ++ClickDepth;
-    QPointer<TSkStract> alive(this);
-    ControlClick(control);
-    if (alive) --ClickDepth;
-}
-
-void TSkStract::ControlKeyDown(QObject *control, int key) {
-    // Edit boxes (Enter runs their action) and checkable trees (space flips
-    // the focused item) answer keys through their families.
-    RHelpAction action;
-    for (const ControlFamily &family : controlFamilies())
-        if (family.keyDown && family.keyDown(*this, control, key, action)) break;
-    if (!action.Text.isEmpty()) ExecuteAction(action);
 }
