@@ -227,16 +227,11 @@ QByteArray Archive::readMember(int index) const {
 }
 
 QString StripArchiveFolder(const QString &name, const QString &folder) {
-    if (name.isEmpty() || folder.isEmpty() || !HasDrive(name) || name.size() < folder.size()) return name;
+    if (name.isEmpty() || !HasDrive(name)) return name;
     // Cut the folder only when the name really lies under it: a name elsewhere
     // that merely has a drive must not lose characters and turn into the name
     // of some unrelated member.
-    for (qsizetype i = 0; i < folder.size(); ++i) {
-        const QChar a = name[i], b = folder[i];
-        if (IsPathSeparator(a) && IsPathSeparator(b)) continue;
-        if (a.toLower() != b.toLower()) return name;
-    }
-    return name.mid(folder.size());
+    return BeginsWithFolder(name, folder) ? name.mid(folder.size()) : name;
 }
 
 std::optional<QByteArray> Archive::find(const QString &name, QIODevice *handle) const {

@@ -190,9 +190,22 @@ QString toNativePath(const QString &path) {
     return built;
 }
 
+bool BeginsWithFolder(const QString &name, const QString &folder) {
+    if (folder.isEmpty() || name.size() < folder.size()) return false;
+    for (qsizetype i = 0; i < folder.size(); ++i) {
+        const QChar a = name[i], b = folder[i];
+        if (IsPathSeparator(a) && IsPathSeparator(b)) continue;
+        if (a.toLower() != b.toLower()) return false;
+    }
+    return true;
+}
+
 QString StripExeDir(const QString &path) {
     // A ':' anywhere marks a rooted Windows path; a native absolute path is
-    // rooted too.
+    // rooted too. Only a path under the program's folder loses it: cutting
+    // as many characters off any other would turn it into the name of some
+    // page of the manual.
     if (!path.contains(QLatin1Char(':')) && !HasDrive(path)) return path;
-    return path.mid(GetExeDir().size());
+    const QString folder = GetExeDir();
+    return BeginsWithFolder(path, folder) ? path.mid(folder.size()) : path;
 }

@@ -49,7 +49,10 @@ QString MakeTempFile(const QString &folder, const QString &prefix);
 // Components that cannot be found stay as written.
 QString toNativePath(const QString &path);
 
-// The path without as many leading characters as the program's folder has,
-// for paths that name their root; others unchanged. Callers pass paths under
-// the program's folder, which is not checked.
+// Whether the name begins with the folder (which ends with a separator),
+// compared without regard to case, "/" and "\" alike.
+bool BeginsWithFolder(const QString &name, const QString &folder);
+
+// The path relative to the program's folder when it is a rooted path under
+// that folder; any other path unchanged.
 QString StripExeDir(const QString &path);

@@ -67,11 +67,15 @@ TEST_F(StripExeDirTest, CutsTheProgramFolderOffRootedPaths) {
         const char *expected;
     } cases[] = {
         {"C:\\Prog\\html\\a.htm", "html\\a.htm"},
+        {"c:/prog/html/a.htm", "html/a.htm"},  // any case, either separator
         {"html\\a.htm", "html\\a.htm"},
-        // Not checked against the folder: eight characters go either way.
-        {"D:\\a\\b\\x.htm", ".htm"},
-        {"/opt/pr/html/a.htm", "html/a.htm"},
-        {"C:\\a", ""},
+        // Elsewhere, even as long as the folder or a sibling of the same
+        // length, a path keeps its whole name.
+        {"D:\\a\\b\\x.htm", "D:\\a\\b\\x.htm"},
+        {"C:\\Prug\\html\\a.htm", "C:\\Prug\\html\\a.htm"},
+        {"/opt/pr/html/a.htm", "/opt/pr/html/a.htm"},
+        {"C:\\a", "C:\\a"},
+        {"C:\\Prog\\", ""},
         {"", ""},
     };
     for (const auto &c : cases) {
