@@ -153,3 +153,32 @@ TEST(QuirectlCat, ReadsMembersThenLooseFilesAndReportsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name or title holding control characters cannot forge a field or a line
+// of a listing: each shows as ⟨HH⟩ (byte 0x98 is the one control character
+// Windows-1251 decodes to).
+TEST(QuirectlListings, ControlCharactersInNamesAndTitlesAreShownEscaped) {
+    TempDir dir;
+    const QString archive = dir.write(QStringLiteral("ctl.dat"),
+                                      ArchiveWriter::build({
+                                          {QByteArray("a\tb\nc.htm"), "x"},
+                                          {QByteArray("x\x98z"), "y"},
+                                          {"p.htm", "<p>\xF1\xEB\xEE\xE2\xEE</p>"},  // "слово"
+                                          {"file.ind", QByteArray("p.htm#:#T\ti\x1Btle\r\n")},
+                                      }));
+    const CliRun ls = quirectl({QStringLiteral("ls"), archive});
+    ASSERT_EQ(ls.exitCode, 0) << ls.err.toStdString();
+    QStringList names;
+    for (const QString &line : QString::fromUtf8(ls.out).split(u'\n', Qt::SkipEmptyParts))
+        names << line.section(u'\t', 0, 0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a\u27E809\u27E9b\u27E80A\u27E9c.htm"),
+                                  QStringLiteral("x\u27E898\u27E9z"), QStringLiteral("p.htm"), QStringLiteral("file.ind")}));
+
+    const CliRun search = quirectl({QStringLiteral("search"), archive, QStringLiteral("слово")});
+    ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(search.out), QStringLiteral("T\u27E809\u27E9i\u27E81B\u27E9tle=p.htm\n"));
+}
+
+}  // namespace

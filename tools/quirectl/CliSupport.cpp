@@ -27,6 +27,19 @@ int failUsage(const CliCommand &command, const QString &problem) {
     return 2;
 }
 
+QString printable(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\u27E8%1\u27E9").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString jsonString(const QString &text) {
     // A one-element array is the shortest way to have Qt escape a string.
     const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);

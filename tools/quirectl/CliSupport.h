@@ -28,6 +28,12 @@ void writeOutBytes(const QByteArray &bytes);
 void writeErr(const QString &text);       // standard error, UTF-8, line break added
 int failUsage(const CliCommand &command, const QString &problem);  // prints problem + usage, returns 2
 
+// The text with every control character (U+0000-U+001F, U+007F-U+009F)
+// written as ⟨HH⟩, for names and titles in plain listings and messages: a
+// tab or line break in a name cannot forge a field or a line, and the
+// brackets, which Windows-1251 lacks, cannot stand in a manual's name.
+QString printable(const QString &text);
+
 // A JSON string literal for the text (quotes included).
 QString jsonString(const QString &text);
 

@@ -15,7 +15,8 @@ const CliCommand kLsCommand = {
     "\n"
     "One line per directory entry, in file order: name, size, offset and the\n"
     "scrambled byte (1 = scrambled), separated by tabs. Size and offset are\n"
-    "shown as stored, even when they point past the end of the file.",
+    "shown as stored, even when they point past the end of the file. A control\n"
+    "character in a name is shown as \u27E8HH\u27E9 (its code in hexadecimal).",
     run};
 
 namespace {
@@ -35,7 +36,7 @@ int run(const QStringList &args) {
     QString text;
     for (const TData &entry : directory.entries)
         text += QStringLiteral("%1\t%2\t%3\t%4\n")
-                    .arg(Cp1251::decode(entry.Name))
+                    .arg(printable(Cp1251::decode(entry.Name)))
                     .arg(static_cast<quint32>(entry.Size))
                     .arg(static_cast<quint32>(entry.Offset))
                     .arg(entry.Scrambled);

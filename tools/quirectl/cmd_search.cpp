@@ -48,7 +48,7 @@ int searchPages(const QString &query) {
     const QList<SearchPage> pages = ReadIndexFile(*list);
     SearchIndex index;
     index.build(pages, loadReported);
-    for (const QString &line : SearchResultLines(pages, index.find(query))) writeOut(line + u'\n');
+    for (const QString &line : SearchResultLines(pages, index.find(query))) writeOut(printable(line) + u'\n');
     return 0;
 }
 
@@ -72,7 +72,7 @@ int searchTitles(const QString &query) {
         if (caption.toLower().contains(wanted)) lines.append(caption + u'=' + record.link);
     }
     SortResultLines(lines);
-    for (const QString &line : lines) writeOut(line + u'\n');
+    for (const QString &line : lines) writeOut(printable(line) + u'\n');
     return 0;
 }
 

@@ -73,20 +73,20 @@ int run(const QStringList &args) {
         const QString shown = Cp1251::decode(entry.Name);
         const QString relative = safeRelativePath(entry.Name);
         if (relative.isEmpty()) {
-            writeErr(QStringLiteral("quirectl unpack: refused '%1': the name leads outside the folder").arg(shown));
+            writeErr(QStringLiteral("quirectl unpack: refused '%1': the name leads outside the folder").arg(printable(shown)));
             status = 1;
             continue;
         }
         const QString target = root.filePath(relative);
         QFile file(target);
         if (!QDir().mkpath(QFileInfo(target).path()) || !file.open(QIODevice::WriteOnly)) {
-            writeErr(QStringLiteral("quirectl unpack: cannot write '%1': %2").arg(target, file.errorString()));
+            writeErr(QStringLiteral("quirectl unpack: cannot write '%1': %2").arg(printable(target), file.errorString()));
             status = 1;
             continue;
         }
         const QByteArray bytes = readMemberBytes(archive, entry);
         if (file.write(bytes) != bytes.size()) {
-            writeErr(QStringLiteral("quirectl unpack: cannot write '%1': %2").arg(target, file.errorString()));
+            writeErr(QStringLiteral("quirectl unpack: cannot write '%1': %2").arg(printable(target), file.errorString()));
             status = 1;
         }
     }
