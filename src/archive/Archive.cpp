@@ -20,10 +20,9 @@ QString folderOf(const QString &name) {
     return cut < 0 ? QString() : name.left(cut + 1);
 }
 
-bool isExistingFile(const QString &native) {
-    const QFileInfo info(native);
-    return info.exists() && !info.isDir();
-}
+// A regular file (or a link to one): a FIFO or a device named as a loose
+// file would block the read or never end.
+bool isExistingFile(const QString &native) { return QFileInfo(native).isFile(); }
 
 std::optional<QByteArray> readWholeFile(const QString &native) {
     QFile file(native);
@@ -158,8 +157,15 @@ QByteArray readMemberBytes(QIODevice &device, const TData &entry) {
 bool Archive::open(const QString &name) {
     m_pack.ArchiveFolder = GetExeDir();
     const QString native = toNativePath(name);
-    if (name.isEmpty() || !isExistingFile(native)) {
+    if (name.isEmpty() || !QFileInfo::exists(native)) {
         m_error = QStringLiteral("no such file: %1").arg(name);
+        qCInfo(lcArchive, "Cannot open the archive %s: %s", qUtf8Printable(name), qUtf8Printable(m_error));
+        return false;
+    }
+    // A FIFO or a device would block the opening or never end; a folder is
+    // no archive.
+    if (!QFileInfo(native).isFile()) {
+        m_error = QStringLiteral("%1: not a regular file").arg(name);
         qCInfo(lcArchive, "Cannot open the archive %s: %s", qUtf8Printable(name), qUtf8Printable(m_error));
         return false;
     }

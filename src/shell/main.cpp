@@ -95,6 +95,12 @@ int main(int argc, char **argv) {
     const auto options = parseOptions(argumentsOf(argc, argv));
     if (!options) return 2;
     if (options->request) return runRequest(argc, argv, *options);
+    // A FIFO would block the opening, a device never end, a folder is no
+    // archive: such a name is refused before anything is built.
+    if (!options->archive.isEmpty() && QFileInfo::exists(options->archive) && !QFileInfo(options->archive).isFile()) {
+        printLine(stderr, QStringLiteral("quire: '%1' is not a regular file").arg(options->archive));
+        return 1;
+    }
 
     // Before anything else loads: a second viewer ends here, silently.
     InstanceGuard guard;

@@ -47,7 +47,7 @@ TEST(ArchiveObject, AFailedOpeningSaysWhichFileAndWhy) {
     };
     const Case cases[] = {
         {"missing file", Lies::Nothing, {}, "no such file", {}},
-        {"a folder of that name", Lies::Folder, {}, "no such file", {}},
+        {"a folder of that name", Lies::Folder, {}, "not a regular file", {}},
         {"shorter than a header", Lies::File, QByteArray("BMA\0\0\0\0", 7), "shorter than an archive header", {}},
         {"wrong signature", Lies::File, rawArchive(16, "x", oneEntry).replace(0, 3, "PK\3"), "wrong archive signature",
          {QStringLiteral("Неверная сигнатура архива")}},

@@ -5,9 +5,13 @@
 #include "quirectl/QuirectlRun.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -179,6 +183,50 @@ TEST(QuirectlListings, ControlCharactersInNamesAndTitlesAreShownEscaped) {
     const CliRun search = quirectl({QStringLiteral("search"), archive, QStringLiteral("слово")});
     ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(search.out), QStringLiteral("T\u27E809\u27E9i\u27E81B\u27E9tle=p.htm\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO would block a reader that opens it, a device never ends, a folder
+// is no archive: every command that reads an archive or a file refuses
+// them at once, saying so, and so does the viewer.
+TEST(NonRegularInputs, AreRefusedWithAMessageAndNothingBlocks) {
+    TempDir dir;
+    const QString fifo = dir.path() + QStringLiteral("pipe.dat");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.path() + QStringLiteral("folder.dat");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList inputs = {fifo, folder, QStringLiteral("/dev/zero")};
+    for (const QString &input : inputs) {
+        const struct {
+            const char *what;
+            QStringList args;
+        } commands[] = {
+            {"ls", {QStringLiteral("ls"), input}},
+            {"unpack", {QStringLiteral("unpack"), input, QStringLiteral("-o"), dir.path() + QStringLiteral("out")}},
+            {"cat", {QStringLiteral("cat"), input, QStringLiteral("a.htm")}},
+            {"search", {QStringLiteral("search"), input, QStringLiteral("word")}},
+            {"tokens", {QStringLiteral("tokens"), input}},
+            {"tree", {QStringLiteral("tree"), input}},
+        };
+        for (const auto &c : commands) {
+            SCOPED_TRACE((input + QLatin1Char(' ') + QLatin1String(c.what)).toStdString());
+            const CliRun run = quirectl(c.args);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("is not a regular file"))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(input)) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty());
+        }
+        SCOPED_TRACE((input + QStringLiteral(" quire")).toStdString());
+        QProcess viewer;
+        viewer.start(QStringLiteral(QUIRE_PATH), {QStringLiteral("--archive"), input});
+        ASSERT_TRUE(viewer.waitForFinished(30000)) << "the viewer did not end";
+        EXPECT_EQ(viewer.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(viewer.readAllStandardError()).contains(QStringLiteral("is not a regular file")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("out")));
 }
 
 }  // namespace

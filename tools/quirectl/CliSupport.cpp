@@ -46,10 +46,33 @@ QString jsonString(const QString &text) {
     return QString::fromUtf8(doc.mid(1, doc.size() - 2));
 }
 
-void openArchiveFor(const CliCommand &command, const QString &path) {
+bool openInputFile(const CliCommand &command, QFile &file) {
+    const QString name = QString::fromLatin1(command.name);
+    const QFileInfo info(file.fileName());
+    if (!info.exists()) {
+        writeErr(QStringLiteral("quirectl %1: no such file '%2'").arg(name, file.fileName()));
+        return false;
+    }
+    if (!info.isFile()) {
+        writeErr(QStringLiteral("quirectl %1: '%2' is not a regular file").arg(name, file.fileName()));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        writeErr(QStringLiteral("quirectl %1: cannot open '%2': %3").arg(name, file.fileName(), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool openArchiveFor(const CliCommand &command, const QString &path) {
     const QString archive = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo(archive).isFile())
+    if (!QFileInfo::exists(archive))
         writeErr(QStringLiteral("quirectl %1: no archive '%2'; names are looked up as loose files")
                      .arg(QString::fromLatin1(command.name), path));
+    else if (!QFileInfo(archive).isFile()) {
+        writeErr(QStringLiteral("quirectl %1: '%2' is not a regular file").arg(QString::fromLatin1(command.name), path));
+        return false;
+    }
     OpenArchive(archive);
+    return true;
 }

@@ -3,6 +3,7 @@
 // the way output leaves the program (UTF-8, errors on standard error).
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,13 @@ QString printable(const QString &text);
 // A JSON string literal for the text (quotes included).
 QString jsonString(const QString &text);
 
+// Opens the file for reading when it is a regular file; otherwise, or when
+// it cannot be opened, says why ("quirectl NAME: …") and returns false. A
+// FIFO, a device or a folder is refused before anything reads from it.
+bool openInputFile(const CliCommand &command, QFile &file);
+
 // Opens the archive at path as the program opens its own; when there is no
 // such file, says so (names are then looked up as loose files). Closed with
 // CloseArchive().
-void openArchiveFor(const CliCommand &command, const QString &path);
+// A FIFO, a device or a folder is refused: false, with the reason said.
+bool openArchiveFor(const CliCommand &command, const QString &path);

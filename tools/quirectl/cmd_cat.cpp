@@ -24,7 +24,7 @@ namespace {
 
 int run(const QStringList &args) {
     if (args.size() != 2) return failUsage(kCatCommand, QStringLiteral("ARCHIVE and NAME are required"));
-    openArchiveFor(kCatCommand, args[0]);
+    if (!openArchiveFor(kCatCommand, args[0])) return 1;
     const std::optional<QByteArray> bytes = FindPackData(args[1]);
     CloseArchive();
     if (!bytes) {

@@ -24,10 +24,7 @@ namespace {
 int run(const QStringList &args) {
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) return failUsage(kLsCommand, QStringLiteral("one ARCHIVE is required"));
     QFile archive(args.first());
-    if (!archive.open(QIODevice::ReadOnly)) {
-        writeErr(QStringLiteral("quirectl ls: cannot open '%1': %2").arg(args.first(), archive.errorString()));
-        return 1;
-    }
+    if (!openInputFile(kLsCommand, archive)) return 1;
     const ArchiveDirectory directory = readArchiveDirectory(archive);
     if (directory.status != ArchiveDirectory::Status::Ok) {
         writeErr(QStringLiteral("quirectl ls: '%1': %2").arg(args.first(), describeArchiveStatus(directory.status)));

@@ -98,7 +98,7 @@ int run(const QStringList &args) {
         return 1;
     }
 
-    openArchiveFor(kSearchCommand, positional[0]);
+    if (!openArchiveFor(kSearchCommand, positional[0])) return 1;
     const int status = scope == QLatin1String("titles") ? searchTitles(positional[1]) : searchPages(positional[1]);
     CloseArchive();
     return status;

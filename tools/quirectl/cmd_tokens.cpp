@@ -15,10 +15,7 @@ namespace {
 int run(const QStringList &args) {
     if (args.size() != 1) return failUsage(kTokensCommand, QStringLiteral("expected one FILE"));
     QFile file(args.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        writeErr(QStringLiteral("quirectl tokens: cannot read '%1': %2").arg(args.first(), file.errorString()));
-        return 1;
-    }
+    if (!openInputFile(kTokensCommand, file)) return 1;
 
     TLegHtmlParser parser;
     parser.setText(decodePage(file.readAll()));

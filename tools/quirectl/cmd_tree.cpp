@@ -45,10 +45,7 @@ QJsonObject nodeJson(const TreeDescription &tree, const QList<QList<int>> &child
 int run(const QStringList &args) {
     if (args.size() != 1) return failUsage(kTreeCommand, QStringLiteral("FILE is required"));
     QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        writeErr(QStringLiteral("quirectl tree: cannot read '%1': %2").arg(args[0], file.errorString()));
-        return 1;
-    }
+    if (!openInputFile(kTreeCommand, file)) return 1;
     const TreeDescription tree = ParseTreeDescriptionBytes(file.readAll(), TreeLineStyle::Contents);
     QList<QList<int>> children(tree.nodes.size()), records(tree.nodes.size());
     QList<int> roots;

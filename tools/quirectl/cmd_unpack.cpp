@@ -53,10 +53,7 @@ int run(const QStringList &args) {
     if (archivePath.isEmpty() || output.isEmpty()) return failUsage(kUnpackCommand, QStringLiteral("ARCHIVE and -o DIR are required"));
 
     QFile archive(archivePath);
-    if (!archive.open(QIODevice::ReadOnly)) {
-        writeErr(QStringLiteral("quirectl unpack: cannot open '%1': %2").arg(archivePath, archive.errorString()));
-        return 1;
-    }
+    if (!openInputFile(kUnpackCommand, archive)) return 1;
     const ArchiveDirectory directory = readArchiveDirectory(archive);
     if (directory.status != ArchiveDirectory::Status::Ok) {
         writeErr(QStringLiteral("quirectl unpack: '%1': %2").arg(archivePath, describeArchiveStatus(directory.status)));
