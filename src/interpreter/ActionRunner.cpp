@@ -15,6 +15,10 @@ namespace {
 // Deeper "click_but"/"click_spbut" nesting than this is taken for a button
 // that (directly or through others) clicks itself.
 constexpr int kMaxClickDepth = 16;
+// More clicks than this in one chain (one click of the reader's, with all
+// the clicks it sets off) are taken for buttons that set each other off
+// without end: three self-clicks under the depth limit alone would be 3^16.
+constexpr int kMaxClicksPerChain = 4096;
 
 }  // namespace
 
@@ -24,6 +28,19 @@ void ActionRunner::run(RHelpAction action) {
         qCDebug(lcInterpreter, "%s runs \"%s\"", qUtf8Printable(sk.FileName), qUtf8Printable(action.Text));
     const TSkCommand commands(action.Text);
     QPointer<TSkStract> alive(&sk);
+    // A run from outside any other (a click of the reader's, a hot key, a
+    // script) begins a new chain of clicks.
+    if (m_runDepth == 0) {
+        m_chainClicks = 0;
+        m_chainStopped = false;
+    }
+    struct RunDepth {
+        QPointer<TSkStract> alive;
+        int &depth;
+        ~RunDepth() {
+            if (alive) --depth;  // the runner went with its interpreter otherwise
+        }
+    } runDepth{alive, ++m_runDepth};
     try {
         for (int i = 0; i < commands.Count(); ++i) {
             const RCommand &command = commands.Commands[i];
@@ -74,10 +91,18 @@ void ActionRunner::keyDown(QObject *control, int key) {
 }
 
 void ActionRunner::nestedClick(QObject *control, const QString &word, const QString &name) {
-    if (m_clickDepth >= kMaxClickDepth) {
-        uiServices().showMessage(word + QStringLiteral(". Слишком глубокая вложенность нажатий: ") + name);
+    // Once stopped, the rest of the chain runs no more clicks and says
+    // nothing more: the reader is told once.
+    if (m_chainStopped) return;
+    if (m_clickDepth >= kMaxClickDepth || m_chainClicks >= kMaxClicksPerChain) {
+        m_chainStopped = true;
+        uiServices().showMessage(word +
+                                 (m_clickDepth >= kMaxClickDepth ? QStringLiteral(". Слишком глубокая вложенность нажатий: ")
+                                                                 : QStringLiteral(". Слишком много нажатий подряд: ")) +
+                                 name);
         return;
     }
+    ++m_chainClicks;
     ++m_clickDepth;
     QPointer<TSkStract> alive(&m_sk);
     click(control);

@@ -23,12 +23,16 @@ public:
     void run(RHelpAction action);
     void click(QObject *control);
     void keyDown(QObject *control, int key);
-    // A control's click one level deeper ("click_but"), refused with a
-    // message when the nesting shows a control that keeps clicking itself.
+    // A control's click one level deeper ("click_but"). When the nesting
+    // passes 16 or the chain (everything one outermost click sets off) passes
+    // 4,096 clicks, the rest of the chain is dropped with one message.
     void nestedClick(QObject *control, const QString &word, const QString &name);
     int clickDepth() const { return m_clickDepth; }
 
 private:
     TSkStract &m_sk;
     int m_clickDepth = 0;
+    int m_runDepth = 0;         // runs in progress, nested ones included
+    int m_chainClicks = 0;      // nested clicks since the chain began
+    bool m_chainStopped = false;  // a limit was reached in this chain
 };

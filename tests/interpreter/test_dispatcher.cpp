@@ -222,6 +222,45 @@ TEST_F(DispatcherTest, ButtonThatClicksItselfStopsAtTheDepthLimit) {
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("b1*clicked")});
 }
 
+// Buttons that set each other off: the whole chain is bounded, not only its
+// depth, and the reader is told once.
+TEST_F(DispatcherTest, AChainOfClicksIsBoundedAndReportedOnce) {
+    // Three self-clicks: 3^16 clicks under the depth limit alone.
+    QString tripleLoop = QStringLiteral("[main]\ntype=form\n[loop3]\ntype=button\n"
+                                        "action=test*loop3*pressed//click_but*loop3//click_but*loop3//click_but*loop3\n");
+    // A fan of 70 buttons clicking a leaf 70 times each: 4,970 clicks, none deeper than 2.
+    QString fan = QStringLiteral("[main]\ntype=form\n[leaf]\ntype=button\naction=nil\n[fan]\ntype=button\naction=");
+    for (int i = 0; i < 70; ++i) fan += QStringLiteral("click_but*b%1//").arg(i);
+    fan += QStringLiteral("test*fan*done\n");
+    for (int i = 0; i < 70; ++i) {
+        fan += QStringLiteral("[b%1]\ntype=button\naction=").arg(i);
+        for (int j = 0; j < 70; ++j) fan += QStringLiteral("click_but*leaf//");
+        fan += QStringLiteral("nil\n");
+    }
+    const struct {
+        const char *what;
+        QString file;
+        const char *button;
+        QString limitMessage;
+        int pressed;  // "…*pressed" messages
+    } cases[] = {
+        {"depth", tripleLoop, "loop3", QStringLiteral("click_but. Слишком глубокая вложенность нажатий: loop3"), 17},
+        {"breadth", fan, "fan", QStringLiteral("click_but. Слишком много нажатий подряд: leaf"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        LoadedWindow other = load(QStringLiteral("chain.txt"), c.file.toUtf8().constData());
+        ASSERT_TRUE(other.sk);
+        other.sk->ControlClick(other.sk->Get<TSkButton>(QString::fromLatin1(c.button)));
+        EXPECT_EQ(ui.messages.count(c.limitMessage), 1) << ui.messages.mid(0, 5).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ui.messages.filter(QStringLiteral("Слишком")).size(), 1);
+        EXPECT_EQ(ui.messages.count(QStringLiteral("loop3*pressed")), c.pressed);
+        EXPECT_EQ(other.sk->Actions.clickDepth(), 0);
+        other.close();
+    }
+}
+
 TEST_F(DispatcherTest, MenuShowPosition) {
     window.form->show();
     TSkPopMenu *menu = sk->Get<TSkPopMenu>(QStringLiteral("menu1"));
