@@ -107,6 +107,40 @@ TEST(QuirectlUnpack, WritesSafeMembersAndRefusesNamesLeavingTheFolder) {
         EXPECT_FALSE(QFileInfo::exists(dir.path() + QString::fromLatin1(escaped))) << escaped;
 }
 
+// 100 entries that all name the same 2,000 bytes: a 3.5 KB file that would
+// write 200 KB (the same trick with more entries writes gigabytes).
+QByteArray overlappingArchive() {
+    const QByteArray data(2000, 'x');
+    QByteArray directory;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray name = QByteArray("f") + QByteArray::number(i) + ".txt";
+        directory += char(name.size()) + name;
+        for (quint32 value : {quint32(data.size()), quint32(15)})
+            for (int b = 0; b < 4; ++b) directory += char((value >> (8 * b)) & 0xFF);
+        directory += '\0';
+    }
+    QByteArray bytes("BMA\0\0\0\0", 7);
+    const quint64 dirPos = 15 + data.size();
+    for (int b = 0; b < 8; ++b) bytes += char((dirPos >> (8 * b)) & 0xFF);
+    return bytes + data + directory;
+}
+
+TEST(QuirectlUnpack, AnArchiveThatWouldWriteFarMoreThanItsSizeIsRefusedUnlessForced) {
+    TempDir dir;
+    const QString archive = dir.write(QStringLiteral("overlap.dat"), overlappingArchive());
+    const CliRun refused = quirectl({QStringLiteral("unpack"), archive, QStringLiteral("-o"), dir.path() + QStringLiteral("out")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("would write 200000 bytes"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--force"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("out")));
+
+    const CliRun forced = quirectl(
+        {QStringLiteral("unpack"), archive, QStringLiteral("-o"), dir.path() + QStringLiteral("out"), QStringLiteral("--force")});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_EQ(QDir(dir.path() + QStringLiteral("out")).entryList(QDir::Files).size(), 100);
+    EXPECT_EQ(dir.read(QStringLiteral("out/f99.txt")), QByteArray(2000, 'x'));
+}
+
 TEST(QuirectlLs, DamagedArchivesFailOnStandardError) {
     const QByteArray entry = ArchiveWriter::entry("a", 1, 15, 0);
     struct DamageCase {

@@ -8,23 +8,34 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 int run(const QStringList &args);
 }  // namespace
 
 const CliCommand kUnpackCommand = {
     "unpack", "write every member of an archive into a folder",
-    "Usage: quirectl unpack ARCHIVE -o DIR\n"
+    "Usage: quirectl unpack ARCHIVE -o DIR [--force]\n"
     "\n"
     "Writes every member, unscrambled, to DIR under its name (\"\\\" becomes a\n"
     "folder separator). When several entries share a name the later one is\n"
     "written last, so the file holds what the program reads. A name that would\n"
     "land outside DIR (absolute, with a drive, or climbing out with \"..\") is\n"
     "refused and reported; the other members are still written. Exit status 1\n"
-    "when any member was refused or could not be written.",
+    "when any member was refused or could not be written.\n"
+    "\n"
+    "An archive whose entries would write more than 4 times its own size\n"
+    "(entries that share bytes, or sizes that point past the end of the file,\n"
+    "which read as zeros) is refused before anything is written, unless\n"
+    "--force is given.",
     run};
 
 namespace {
+
+// What an honest archive writes is at most its own size (twice or so when
+// later entries replace earlier ones of the same name); this leaves room.
+constexpr qint64 kMaxWriteFactor = 4;
 
 // The member's path inside the output folder, or empty when it would leave it.
 QString safeRelativePath(const QByteArray &name) {
@@ -38,8 +49,11 @@ QString safeRelativePath(const QByteArray &name) {
 
 int run(const QStringList &args) {
     QString archivePath, output;
+    bool force = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("-o")) {
+        if (args[i] == QLatin1String("--force")) {
+            force = true;
+        } else if (args[i] == QLatin1String("-o")) {
             if (i + 1 >= args.size()) return failUsage(kUnpackCommand, QStringLiteral("-o needs a value"));
             output = args[++i];
         } else if (args[i].startsWith(QLatin1Char('-'))) {
@@ -57,6 +71,24 @@ int run(const QStringList &args) {
     const ArchiveDirectory directory = readArchiveDirectory(archive);
     if (directory.status != ArchiveDirectory::Status::Ok) {
         writeErr(QStringLiteral("quirectl unpack: '%1': %2").arg(archivePath, describeArchiveStatus(directory.status)));
+        return 1;
+    }
+
+    // Every entry reads as many bytes as its size, up to the file's own
+    // size, whatever its offset: reckoned before anything is written.
+    qint64 toWrite = 0;
+    for (const TData &entry : directory.entries)
+        if (!safeRelativePath(entry.Name).isEmpty() && entry.Offset >= 0 && entry.Size >= 0)
+            toWrite += std::min<qint64>(entry.Size, directory.fileSize);
+    if (!force && toWrite > kMaxWriteFactor * directory.fileSize) {
+        writeErr(QStringLiteral("quirectl unpack: '%1': its %2 entries would write %3 bytes, more than %4 times the "
+                                "archive's own %5 bytes (entries share bytes or point past the end of the file); "
+                                "nothing was written. Use --force to write them anyway.")
+                     .arg(archivePath)
+                     .arg(directory.entries.size())
+                     .arg(toWrite)
+                     .arg(kMaxWriteFactor)
+                     .arg(directory.fileSize));
         return 1;
     }
 
