@@ -142,14 +142,12 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
     switch (request.Code) {
     case 0: {
         if (!ShowStract) return std::nullopt;
-        ShowStract->Activate();
-        // The sender is answered whether or not the page could be shown; a
-        // missing page has told the reader so already.
-        auto *view = qobject_cast<TSkHtml *>(ShowStract->Objects.find(QStringLiteral("html_see")));
-        if (view && view->LoadFile(request.Name))
-            view->SyncTree(request.Name);
-        else
-            qCInfo(lcWindows, "Could not show %s as asked; answered all the same", qUtf8Printable(request.Name));
+        // The sender is answered whether or not the page could be shown.
+        // Requests are shown one at a time: one that arrives while an
+        // earlier one is being shown (or its message is open) waits its turn
+        // instead of running inside that message's event loop.
+        m_pageRequests.append(request.Name);
+        if (!m_showingRequests) ShowRequestedPages();
         return kShowPageReply;
     }
     case 1:
@@ -159,6 +157,54 @@ std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
     default:
         return std::nullopt;
     }
+}
+
+namespace {
+
+// Keeps the messages shown while it lives instead of showing them, so that
+// a run of failed requests is told in one message.
+class HeldMessages : public UiServices {
+public:
+    HeldMessages() : m_previous(setUiServices(this)) {}
+    ~HeldMessages() override { setUiServices(m_previous); }
+    void showMessage(const QString &text) override { held.append(text); }
+    void showError(const QString &text) override { held.append(text); }
+    QString openFileDialog(const QString &filter) override { return m_previous->openFileDialog(filter); }
+    QStringList held;
+
+private:
+    UiServices *m_previous;
+};
+
+}  // namespace
+
+void TfrmMain::ShowRequestedPages() {
+    m_showingRequests = true;
+    QPointer<TfrmMain> alive(this);
+    while (!m_pageRequests.isEmpty() && alive && ShowStract) {
+        QStringList failed;
+        {
+            HeldMessages messages;
+            while (!m_pageRequests.isEmpty() && ShowStract) {
+                const QString name = m_pageRequests.takeFirst();
+                ShowStract->Activate();
+                auto *view = qobject_cast<TSkHtml *>(ShowStract->Objects.find(QStringLiteral("html_see")));
+                if (view && view->LoadFile(name)) {
+                    view->SyncTree(name);
+                    qCInfo(lcWindows, "Showed %s as asked", qUtf8Printable(name));
+                } else {
+                    qCInfo(lcWindows, "Could not show %s as asked; answered all the same", qUtf8Printable(name));
+                }
+            }
+            failed = messages.held;
+        }
+        if (failed.isEmpty()) continue;
+        // One message for the run: the first, and how many more there were.
+        QString text = failed.first();
+        if (failed.size() > 1) text += QStringLiteral("\r\n(и ещё %1)").arg(failed.size() - 1);
+        uiServices().showMessage(text);
+    }
+    if (alive) m_showingRequests = false;
 }
 
 void TfrmMain::FormCloseQuery() {

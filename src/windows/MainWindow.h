@@ -48,6 +48,9 @@ public:
 
     // A request from another program; the value, when there is one, is the reply.
     std::optional<quint32> WMCopyData(const CopyDataRequest &request);
+    // Shows the pages other programs asked for, in turn; the messages of a
+    // run of failures are told in one.
+    void ShowRequestedPages();
 
     // Closing: the archive, the companion, the interpreters. Runs once.
     void FormCloseQuery();
@@ -65,6 +68,8 @@ protected:
 
 private:
     Archive m_archive;
+    QStringList m_pageRequests;     // pages asked for, waiting their turn
+    bool m_showingRequests = false;
     Archive *m_previousDefault = nullptr;  // the default archive before this window's
     void FormCreate(const QString &archive);
     void ShowAbout();

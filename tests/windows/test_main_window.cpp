@@ -12,6 +12,7 @@
 #include "support/SearchFixture.h"
 #include "support/ShellTestSupport.h"
 #include "support/TempDir.h"
+#include "views/SkHtml.h"
 #include "windows/AboutWindow.h"
 
 #include <QApplication>
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -276,4 +279,72 @@ TEST_F(MainWindowTest, ClosingShutsTheArchiveAsksTheCompanionAndFreesTheInterpre
             EXPECT_EQ(said, QByteArray("close"));
         }
     }
+}
+
+namespace {
+
+// Messages shown, and requests from another program that arrive while one
+// is open, as a burst would.
+class BurstUi : public UiServices {
+public:
+    BurstUi() : m_previous(setUiServices(this)) {}
+    ~BurstUi() override { setUiServices(m_previous); }
+    void showMessage(const QString &text) override {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        shown << text;
+        const int arriving = std::exchange(burst, 0);
+        for (int i = 0; i < arriving; ++i)
+            replies << window->WMCopyData({0, QStringLiteral("pages\\missing%1.htm").arg(i)});
+        --depth;
+    }
+    QString openFileDialog(const QString &) override { return {}; }
+
+    TfrmMain *window = nullptr;
+    int burst = 0;  // requests that arrive while the next message is open
+    int depth = 0, deepest = 0;
+    QStringList shown;
+    QList<std::optional<quint32>> replies;
+
+private:
+    UiServices *m_previous;
+};
+
+}  // namespace
+
+// A burst of requests for missing pages is handled one at a time, never
+// inside the message an earlier one opened, and told in one message per run.
+TEST(MainWindowRequests, ABurstOfBadRequestsNeitherNestsNorFloodsTheReader) {
+    TempDir dir;
+    ScopedProcessState state(dir.path());
+    const char *show = "[main]\ntype=form\n[html_see]\ntype=html\nalign=client\n";
+    const QString archive = dir.write(QStringLiteral("interface.dat"),
+                                      ArchiveWriter::build({
+                                          {"struct_main.txt", structure(kMain)},
+                                          {"struct_show.txt", structure(show)},
+                                          {"struct_search.txt", QByteArray(kMinimalSearchStructure)},
+                                          {"pages\\a.htm", "<html><body><p>page a</p></body></html>"},
+                                      }));
+    BurstUi ui;
+    TfrmMain window(archive);
+    ui.window = &window;
+    ui.burst = 1000;
+
+    EXPECT_EQ(window.WMCopyData({0, QStringLiteral("pages\\first.htm")}), std::optional<quint32>(kShowPageReply));
+    ASSERT_EQ(ui.shown.size(), 2) << ui.shown.mid(0, 3).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.shown[0].contains(QStringLiteral("pages\\first.htm")));
+    EXPECT_FALSE(ui.shown[0].contains(QStringLiteral("ещё")));
+    EXPECT_TRUE(ui.shown[1].contains(QStringLiteral("pages\\missing0.htm")));
+    EXPECT_TRUE(ui.shown[1].endsWith(QStringLiteral("(и ещё 999)"))) << ui.shown[1].toStdString();
+    EXPECT_EQ(ui.deepest, 1);
+    EXPECT_EQ(ui.replies.size(), 1000);
+    EXPECT_EQ(ui.replies.count(std::optional<quint32>(kShowPageReply)), 1000);
+
+    // Afterwards a request for a page of the manual shows it at once.
+    ui.shown.clear();
+    window.WMCopyData({0, QStringLiteral("pages\\a.htm")});
+    auto *view = qobject_cast<TSkHtml *>(window.ShowStract->Objects.find(QStringLiteral("html_see")));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->CurrentFile().endsWith(QStringLiteral("pages\\a.htm"))) << view->CurrentFile().toStdString();
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
