@@ -1,10 +1,14 @@
 #include "base/SettingsStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
+
+#include <memory>
 
 namespace SettingsStore {
 namespace {
@@ -32,17 +36,54 @@ QString valueKey(const QString &name) {
     return key;
 }
 
+// The settings of the batch in progress, and how deep batches nest.
+struct BatchState {
+    std::unique_ptr<QSettings> settings;
+    int depth = 0;
+};
+BatchState &batch() {
+    static BatchState state;
+    return state;
+}
+
+// One key path of the file: the batch's copy while a batch runs, else a
+// copy of its own, written back when it goes.
 class Store {
 public:
-    explicit Store(const QString &keyPath) : m_settings(fileName(), QSettings::IniFormat) {
+    explicit Store(const QString &keyPath) {
+        QSettings *shared = batch().settings.get();
+        if (!shared) {
+            m_own = std::make_unique<QSettings>(fileName(), QSettings::IniFormat);
+            shared = m_own.get();
+        }
+        m_settings = shared;
         const QString group = groupOf(keyPath);
-        if (!group.isEmpty()) m_settings.beginGroup(group);
+        if (!group.isEmpty()) {
+            m_settings->beginGroup(group);
+            m_grouped = true;
+        }
     }
-    QSettings *operator->() { return &m_settings; }
+    ~Store() {
+        if (m_grouped) m_settings->endGroup();
+    }
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+    QSettings *operator->() { return m_settings; }
 
 private:
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_own;
+    QSettings *m_settings = nullptr;
+    bool m_grouped = false;
 };
+
+// A writer killed between creating its lock file and filling it leaves an
+// empty lock, which every later writer would wait 30 s for. (A lock naming
+// a process that is gone is taken away by the lock itself.)
+void clearStaleLock() {
+    const QString lock = fileName() + QStringLiteral(".lock");
+    const QFileInfo info(lock);
+    if (info.exists() && info.isFile() && info.size() == 0) QFile::remove(lock);
+}
 
 }  // namespace
 
@@ -90,8 +131,26 @@ void deleteValue(const QString &keyPath, const QString &name) {
 }
 
 void sync() {
+    if (QSettings *shared = batch().settings.get()) {
+        shared->sync();
+        return;
+    }
     QSettings settings(fileName(), QSettings::IniFormat);
     settings.sync();
+}
+
+Batch::Batch() {
+    BatchState &state = batch();
+    if (state.depth++ > 0) return;
+    clearStaleLock();
+    state.settings = std::make_unique<QSettings>(fileName(), QSettings::IniFormat);
+}
+
+Batch::~Batch() {
+    BatchState &state = batch();
+    if (--state.depth > 0) return;
+    // Written (one atomic replace) and closed as the copy goes.
+    state.settings.reset();
 }
 
 }  // namespace SettingsStore

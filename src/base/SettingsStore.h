@@ -20,4 +20,17 @@ bool valueExists(const QString &keyPath, const QString &name);
 void deleteValue(const QString &keyPath, const QString &name);
 void sync();
 
+// While a Batch lives, every write and delete goes to one copy of the file
+// in memory, and the file is replaced once, atomically, when the last Batch
+// ends: a kill at any moment leaves the old or the new content, never a mix.
+// Batches nest. A lock left behind by a killed writer (empty, or its process
+// gone) is cleared when a batch begins instead of stalling the save.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+};
+
 }  // namespace SettingsStore

@@ -105,6 +105,7 @@ void TSkStract::ReadFavorite() {
 
 void TSkStract::SaveFavorites(bool free) {
     if (!Favorites) return;
+    SettingsStore::Batch save;  // one atomic replace of the file for the whole list
     for (qsizetype i = 0; i < Favorites->size(); ++i) WriteReg(favoriteName(int(i)), Favorites->at(i));
     // Numbers past the list's end belong to favorites since deleted.
     if (!RegPath.isEmpty()) {

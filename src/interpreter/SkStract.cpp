@@ -6,6 +6,7 @@
 #include "archive/Archive.h"
 #include "archive/Resources.h"
 #include "base/PathUtils.h"
+#include "base/SettingsStore.h"
 #include "base/TextUtils.h"
 #include "base/UiServices.h"
 #include "interpreter/ComponentNameError.h"
@@ -88,6 +89,8 @@ TSkStract::TSkStract(TSkForm *form, const QString &file, const ResourceProvider 
 TSkStract::~TSkStract() {
     registry().removeAll(this);
     Ini = StructureFile();
+    // The position and the favorites reach the file in one atomic save.
+    SettingsStore::Batch save;
     if (SavePos) SavePosition();
     Form->suspendFramePaint();
     Form->hide();

@@ -125,3 +125,57 @@ TEST(SettingsStoreFileNameTest, OverrideThenEnvironmentThenDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray onDisk(const QString &file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A save of many values replaces the file once, when the outermost batch
+// ends: until then the disk holds the old content whole, so a kill at any
+// moment leaves the old or the new list, never a mix.
+TEST_F(SettingsStoreTest, ABatchReachesTheFileOnceWhenItEnds) {
+    const QString key = QStringLiteral("Software\\Quire\\Batch");
+    SettingsStore::writeString(key, QStringLiteral("favorite_0"), QStringLiteral("old"));
+    SettingsStore::sync();
+    const QByteArray before = onDisk(file);
+    ASSERT_TRUE(before.contains("old"));
+    {
+        SettingsStore::Batch outer;
+        for (int i = 0; i < 21; ++i)
+            SettingsStore::writeString(key, QStringLiteral("favorite_%1").arg(i), QStringLiteral("new %1").arg(i));
+        {
+            SettingsStore::Batch inner;
+            SettingsStore::deleteValue(key, QStringLiteral("favorite_20"));
+        }
+        EXPECT_EQ(onDisk(file), before) << "written before the batch ended";
+        // Reads inside the batch see its own writes.
+        EXPECT_EQ(SettingsStore::readString(key, QStringLiteral("favorite_3")), QStringLiteral("new 3"));
+    }
+    const QByteArray after = onDisk(file);
+    EXPECT_TRUE(after.contains("new 19"));
+    EXPECT_FALSE(after.contains("new 20"));
+    EXPECT_FALSE(after.contains("old"));
+}
+
+// A writer killed between creating the lock and filling it leaves an empty
+// lock file; the next save takes it away at once instead of waiting for it.
+TEST_F(SettingsStoreTest, AnEmptyLockLeftBehindIsClearedWhenASaveBegins) {
+    const QString lock = file + QStringLiteral(".lock");
+    {
+        QFile empty(lock);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::exists(lock));
+    {
+        SettingsStore::Batch save;
+        EXPECT_FALSE(QFile::exists(lock));
+        SettingsStore::writeString(QStringLiteral("Software\\Quire"), QStringLiteral("value"), QStringLiteral("saved"));
+    }
+    EXPECT_TRUE(onDisk(file).contains("saved"));
+    EXPECT_FALSE(QFile::exists(lock));
+}
