@@ -14,8 +14,11 @@
 #include "toolkit/Theme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QToolTip>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -26,6 +29,15 @@ std::optional<int> anchorField(const QStringList &fields, int index) {
     if (field == QLatin1String("*"))
         return std::nullopt;
     return TextToInt(field);  // a missing field is empty text and so an error
+}
+
+// A window's width or height, at most four screens: a window of millions of
+// pixels paints nothing and takes the desktop's memory.
+int windowExtent(int value, bool horizontal) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(4096, 4096);
+    const int limit = 4 * (horizontal ? available.width() : available.height());
+    return std::clamp(value, 0, limit);
 }
 
 }  // namespace
@@ -199,9 +211,9 @@ void TSkStract::SetFormKey(const QString &key, const QString &value) {
     } else if (is("save_pos")) {
         SavePos = TextToBool(value, false);
     } else if (is("min_width")) {
-        form->setMinimumFrameSize(TextToInt(value), form->minimumHeight());
+        form->setMinimumFrameSize(windowExtent(TextToInt(value), true), form->minimumHeight());
     } else if (is("min_height")) {
-        form->setMinimumFrameSize(form->minimumWidth(), TextToInt(value));
+        form->setMinimumFrameSize(form->minimumWidth(), windowExtent(TextToInt(value), false));
     } else if (is("dialog")) {
         form->SetDialog(TextToBool(value, false));
     } else if (is("splash")) {
@@ -211,9 +223,9 @@ void TSkStract::SetFormKey(const QString &key, const QString &value) {
     } else if (is("left")) {
         Layout::setLeft(form, TextToInt(value));
     } else if (is("width")) {
-        Layout::setWidth(form, TextToInt(value));
+        Layout::setWidth(form, windowExtent(TextToInt(value), true));
     } else if (is("height")) {
-        Layout::setHeight(form, TextToInt(value));
+        Layout::setHeight(form, windowExtent(TextToInt(value), false));
     } else if (is("action")) {
         form->StartAction = value;
     } else if (is("reg_dat")) {

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -320,6 +322,25 @@ TEST_F(PropertyTest, FormKeys) {
     EXPECT_EQ(form->StartAction, QStringLiteral("html_load*a.htm"));
     EXPECT_EQ(form->size(), QSize(640, 480));
     stract->SavePos = false;  // nothing to store when the test ends
+}
+
+}  // namespace
+
+namespace {
+
+// A form asking for a window of millions of pixels gets one no larger than
+// four screens: a window of 16,777,215 pixels paints nothing at all.
+TEST_F(PropertyTest, AFormIsNoLargerThanFourScreens) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    apply(form.get(), "form",
+          "[obj]\ntype=form\nwidth=99999999\nheight=99999999\nmin_width=99999999\nmin_height=99999999\n");
+    EXPECT_LE(form->width(), 4 * screen.width());
+    EXPECT_LE(form->height(), 4 * screen.height());
+    EXPECT_LE(form->minimumWidth(), 4 * screen.width());
+    EXPECT_LE(form->minimumHeight(), 4 * screen.height());
+    // A size within the limit is kept as asked.
+    apply(form.get(), "form", "[obj]\ntype=form\nmin_width=0\nmin_height=0\nwidth=640\nheight=480\n");
+    EXPECT_EQ(form->size(), QSize(640, 480));
 }
 
 }  // namespace
