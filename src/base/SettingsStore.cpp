@@ -1,13 +1,19 @@
 #include "base/SettingsStore.h"
 
+#include "base/UiServices.h"
+
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QSet>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 
 namespace SettingsStore {
@@ -46,6 +52,61 @@ BatchState &batch() {
     return state;
 }
 
+QString unsavedMessage(const QString &file) {
+    return QStringLiteral("Не удалось сохранить настройки в файл \r\n") + QDir::toNativeSeparators(file);
+}
+
+// Told once per file and run: a reader who cannot save should hear it, but
+// not at every favorite or window move.
+void reportUnsaved(const QString &file) {
+    static QSet<QString> told;
+    if (told.contains(file)) return;
+    told.insert(file);
+    uiServices().showMessage(unsavedMessage(file));
+}
+
+// A settings file the reader made read-only (or a folder in its place) is
+// left as it is: the atomic replace would otherwise put a new, writable file
+// in its place. The owner's write bit decides, so that a reader running as
+// root is refused too.
+bool refusesWrites(const QString &file) {
+    const QFileInfo info(file);
+    if (info.isDir()) return true;
+    if (!info.exists()) return false;
+    return !info.isWritable() || !info.permission(QFileDevice::WriteOwner);
+}
+
+// Writes the settings back and says so when the file would not take them
+// (an immutable file, a folder that cannot be written).
+void syncAndReport(QSettings &settings) {
+    settings.sync();
+    if (settings.status() == QSettings::AccessError) reportUnsaved(settings.fileName());
+}
+
+// A writer killed in the middle of its atomic replace can leave its
+// temporary copy ("quire.ini.Ab12Cd") beside the file. Copies older than a
+// minute belong to no live writer and go when this run first saves. The
+// random part always mixes in capitals or digits (all but one in two hundred
+// do), which spares a reader's own "quire.ini.backup".
+void removeStrayTemporaryCopies(const QString &file) {
+    static QSet<QString> swept;
+    if (swept.contains(file)) return;
+    swept.insert(file);
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    const QRegularExpression copyName(QStringLiteral("^") + QRegularExpression::escape(info.fileName()) +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDateTime aMinuteAgo = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QStringList candidates = folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : candidates) {
+        if (!copyName.match(name).hasMatch()) continue;
+        const QStringView random = QStringView(name).last(6);
+        if (std::none_of(random.begin(), random.end(), [](QChar c) { return c.isUpper() || c.isDigit(); })) continue;
+        const QFileInfo copy(folder.filePath(name));
+        if (copy.lastModified().toUTC() < aMinuteAgo) QFile::remove(copy.absoluteFilePath());
+    }
+}
+
 // One key path of the file: the batch's copy while a batch runs, else a
 // copy of its own, written back when it goes.
 class Store {
@@ -65,6 +126,7 @@ public:
     }
     ~Store() {
         if (m_grouped) m_settings->endGroup();
+        if (m_own) syncAndReport(*m_own);
     }
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
@@ -102,7 +164,23 @@ void setFileName(const QString &file) {
     overrideName() = file;
 }
 
+namespace {
+
+// Whether a write may go ahead; says once why not.
+bool mayWrite() {
+    const QString file = fileName();
+    if (refusesWrites(file)) {
+        reportUnsaved(file);
+        return false;
+    }
+    removeStrayTemporaryCopies(file);
+    return true;
+}
+
+}  // namespace
+
 void writeString(const QString &keyPath, const QString &name, const QString &value) {
+    if (!mayWrite()) return;
     Store store(keyPath);
     // Always a QString: the INI writer quotes it, so commas, ";" and "="
     // come back as one string rather than a list.
@@ -126,6 +204,7 @@ bool valueExists(const QString &keyPath, const QString &name) {
 }
 
 void deleteValue(const QString &keyPath, const QString &name) {
+    if (!mayWrite()) return;
     Store store(keyPath);
     store->remove(valueKey(name));
 }
@@ -149,7 +228,8 @@ Batch::Batch() {
 Batch::~Batch() {
     BatchState &state = batch();
     if (--state.depth > 0) return;
-    // Written (one atomic replace) and closed as the copy goes.
+    // Written in one atomic replace, then closed.
+    syncAndReport(*state.settings);
     state.settings.reset();
 }
 

@@ -1,13 +1,18 @@
 #include "base/SettingsStore.h"
 
 #include "support/ProcessState.h"
+#include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -178,4 +183,91 @@ TEST_F(SettingsStoreTest, AnEmptyLockLeftBehindIsClearedWhenASaveBegins) {
     }
     EXPECT_TRUE(onDisk(file).contains("saved"));
     EXPECT_FALSE(QFile::exists(lock));
+}
+
+namespace {
+
+// What a save into a file that will not take it must do: leave the file as it
+// was and tell the reader once, naming it.
+struct UnwritableCase {
+    const char *what;
+    // Makes the obstacle in the folder; the settings file's name, empty when it could not.
+    std::function<QString(const QString &folder)> make;
+};
+
+}  // namespace
+
+TEST(SettingsStoreUnwritableTest, ASaveThatCannotLandIsToldOnceAndChangesNothing) {
+    const QList<UnwritableCase> cases = {
+        {"a read-only file",
+         [](const QString &folder) {
+             const QString path = folder + QStringLiteral("quire.ini");
+             QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("kept"), QStringLiteral("old"));
+             const bool made = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+             return made ? path : QString();
+         }},
+        {"a folder in its place",
+         [](const QString &folder) {
+             const QString path = folder + QStringLiteral("quire.ini");
+             return QDir().mkpath(path) ? path : QString();
+         }},
+        {"a file where its folder should be",
+         [](const QString &folder) {
+             QFile blocker(folder + QStringLiteral("quire"));
+             return blocker.open(QIODevice::WriteOnly) ? folder + QStringLiteral("quire/quire.ini") : QString();
+         }},
+    };
+    for (const UnwritableCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const QString path = c.make(dir.path());
+        ASSERT_FALSE(path.isEmpty());
+        const QFileInfo before(path);
+        const QByteArray bytesBefore = before.isFile() ? onDisk(path) : QByteArray();
+        const auto permissionsBefore = before.permissions();
+
+        ScopedProcessState state(dir.path());
+        SettingsStore::setFileName(path);
+        RecordingUi ui;
+        {
+            SettingsStore::Batch save;
+            SettingsStore::writeString(QStringLiteral("Software\\Quire"), QStringLiteral("favorite_0"), QStringLiteral("new"));
+            SettingsStore::writeString(QStringLiteral("Software\\Quire"), QStringLiteral("favorite_1"), QStringLiteral("new"));
+        }
+        SettingsStore::writeString(QStringLiteral("Software\\Quire"), QStringLiteral("pos"), QStringLiteral("1"));
+
+        ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Не удалось сохранить настройки")));
+        EXPECT_TRUE(ui.messages[0].contains(QDir::toNativeSeparators(path)));
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.permissions(), permissionsBefore);
+        if (before.isFile()) {
+            EXPECT_EQ(onDisk(path), bytesBefore);
+        }
+        SettingsStore::setFileName({});
+    }
+}
+
+// A writer killed halfway through its replace leaves its temporary copy;
+// the next run's first save takes old copies away and nothing else.
+TEST_F(SettingsStoreTest, OldTemporaryCopiesLeftByAKilledWriterGoAtTheFirstSave) {
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath() + QLatin1Char('/');
+    auto make = [&](const QString &name, int ageSeconds) {
+        QFile copy(folder + name);
+        EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("[General]\n");
+        copy.flush();  // else the write at closing would stamp it afresh
+        EXPECT_TRUE(copy.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    const QString base = info.fileName();
+    make(base + QStringLiteral(".Ab12Cd"), 3600);     // a stray copy: goes
+    make(base + QStringLiteral(".Zx9Yq1"), 0);        // a live writer's copy: stays
+    make(base + QStringLiteral(".backup"), 3600);     // the reader's own file: stays
+    make(base + QStringLiteral(".Ab12Cde"), 3600);    // no copy's name: stays
+    SettingsStore::writeString(QStringLiteral("Software\\Quire"), QStringLiteral("value"), QStringLiteral("saved"));
+    EXPECT_FALSE(QFile::exists(folder + base + QStringLiteral(".Ab12Cd")));
+    for (const char *kept : {".Zx9Yq1", ".backup", ".Ab12Cde"})
+        EXPECT_TRUE(QFile::exists(folder + base + QLatin1String(kept))) << kept;
 }
