@@ -183,11 +183,18 @@ bool Archive::open(const QString &name) {
         close();
         m_error = QStringLiteral("%1: %2").arg(name, why);
         qCInfo(lcArchive, "Cannot open the archive %s", qUtf8Printable(m_error));
+        uiServices().showMessage(QStringLiteral("Не удаётся прочитать архив \r\n") + name);
         return false;
     }
     ArchiveDirectory directory = readArchiveDirectory(*file);
+    // The archive's own damage is told first, naming it: what the manual then
+    // misses (its structure files) follows from it.
     if (directory.status == ArchiveDirectory::Status::BadSignature)
-        uiServices().showMessage(QStringLiteral("Неверная сигнатура архива"));
+        uiServices().showMessage(QStringLiteral("Неверная сигнатура архива\r\n") + name);
+    else if (directory.status == ArchiveDirectory::Status::ReadError)
+        uiServices().showMessage(QStringLiteral("Не удаётся прочитать архив \r\n") + name);
+    else if (directory.status != ArchiveDirectory::Status::Ok)
+        uiServices().showMessage(QStringLiteral("Архив повреждён \r\n") + name);
     if (directory.status != ArchiveDirectory::Status::Ok) {
         close();
         m_error = QStringLiteral("%1: %2").arg(name, describeArchiveStatus(directory.status));

@@ -71,7 +71,9 @@ public:
 
     // Opens the file (a name as the manual gives it) and reads its whole
     // directory. False when it is missing or no archive; lastError() then
-    // says why, and a wrong signature has also been shown to the reader.
+    // says why, and a file that is there but damaged or unreadable has also
+    // been told to the reader, naming it. A missing file is not told: the
+    // manual's files are then read as loose files.
     // Reopening starts afresh.
     bool open(const QString &name);
     void close();

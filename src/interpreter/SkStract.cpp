@@ -117,6 +117,16 @@ bool TSkStract::LoadStructure() {
     registerCustomCursors();
 
     const QStringList sections = Ini.sectionNames();
+    if (sections.size() < Ini.sectionCount()) {
+        // What the list cannot hold is never built; the author must hear of it.
+        qCWarning(lcInterpreter, "%s: %d of %d sections lie past the section list's limit", qUtf8Printable(FileName),
+                  int(Ini.sectionCount() - sections.size()), int(Ini.sectionCount()));
+        ReportError(QStringLiteral("Слишком много разделов: %1 из %2 не прочитаны (список имён разделов "
+                                   "ограничен %3 байтами).")
+                        .arg(Ini.sectionCount() - sections.size())
+                        .arg(Ini.sectionCount())
+                        .arg(StructureFile::kNameListBytes));
+    }
     if (sections.isEmpty()) {
         qCInfo(lcInterpreter, "%s holds no sections: nothing built", qUtf8Printable(FileName));
         uiServices().showMessage(QStringLiteral("Нету данных в ") + Form->StructFile +

@@ -29,6 +29,9 @@ public:
     // Section names in file order (each distinct name once, as first written),
     // cut at the name-list limit.
     QStringList sectionNames() const;
+    // Every distinct section, those past the name-list limit included: the
+    // loader tells the author when the two differ.
+    qsizetype sectionCount() const { return m_sections.size(); }
     bool hasSection(const QString &section) const;
     // Key names of the section in file order (each distinct key once, as first
     // written), cut at the name-list limit. Empty for an unknown section.

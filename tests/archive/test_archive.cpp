@@ -51,31 +51,32 @@ struct OpenCase {
     QByteArray bytes;
     bool opens;
     int entries;
-    QStringList messages;
+    QString told;  // the message's first line, the archive's name follows; empty when nothing is told
 };
 
 TEST_F(ArchiveTest, OpeningFollowsTheHeaderAndRejectsDirectoriesThatCannotBeRead) {
+    const QString damaged = QStringLiteral("Архив повреждён \r\n");
     const QByteArray oneEntry = ArchiveWriter::entry("a", 1, 15, 0);
     const QList<OpenCase> cases = {
         {"empty file", {}, true, 0, {}},
-        {"header only, directory at its end", ArchiveWriter::header(15), false, 0, {}},
-        {"shorter than a header", QByteArray("BMA\0\0\0\0", 7), false, 0, {}},
+        {"header only, directory at its end", ArchiveWriter::header(15), false, 0, damaged},
+        {"shorter than a header", QByteArray("BMA\0\0\0\0", 7), false, 0, damaged},
         {"wrong signature", rawArchive(16, "x", oneEntry).replace(0, 3, "PK\3"), false, 0,
-         {QStringLiteral("Неверная сигнатура архива")}},
+         QStringLiteral("Неверная сигнатура архива\r\n")},
         {"one entry", rawArchive(16, "x", oneEntry), true, 1, {}},
         {"high half of DirPos ignored", rawArchive(0x500000010ULL, "x", oneEntry), true, 1, {}},
-        {"DirPos past the end", rawArchive(4000, "x", oneEntry), false, 0, {}},
-        {"DirPos negative as 32 bits", rawArchive(0xFFFFFFF0ULL, "x", oneEntry), false, 0, {}},
-        {"name runs past the end", rawArchive(16, "x", QByteArray("\x40" "abc", 4)), false, 0, {}},
-        {"last byte of an entry missing", rawArchive(16, "x", oneEntry.chopped(1)), false, 0, {}},
-        {"second entry truncated", rawArchive(16, "x", oneEntry + oneEntry.left(5)), false, 0, {}},
+        {"DirPos past the end", rawArchive(4000, "x", oneEntry), false, 0, damaged},
+        {"DirPos negative as 32 bits", rawArchive(0xFFFFFFF0ULL, "x", oneEntry), false, 0, damaged},
+        {"name runs past the end", rawArchive(16, "x", QByteArray("\x40" "abc", 4)), false, 0, damaged},
+        {"last byte of an entry missing", rawArchive(16, "x", oneEntry.chopped(1)), false, 0, damaged},
+        {"second entry truncated", rawArchive(16, "x", oneEntry + oneEntry.left(5)), false, 0, damaged},
     };
     for (const OpenCase &c : cases) {
         SCOPED_TRACE(c.what);
         ui.messages.clear();
         const QString path = openBytes(c.bytes);
         EXPECT_EQ(opened, c.opens);
-        EXPECT_EQ(ui.messages, c.messages);
+        EXPECT_EQ(ui.messages, c.told.isEmpty() ? QStringList() : QStringList{c.told + path});
         EXPECT_EQ(DatPack().Entries.has_value(), c.opens);
         EXPECT_EQ(DatPack().EntryCount, c.entries);
         EXPECT_EQ(DatPack().ArchiveName, c.opens ? path : QString());

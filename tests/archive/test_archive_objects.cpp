@@ -43,24 +43,24 @@ TEST(ArchiveObject, AFailedOpeningSaysWhichFileAndWhy) {
         Lies lies;
         QByteArray bytes;
         const char *why;
-        QStringList shown;
+        QString told;  // the message's first line, the archive's name follows; empty when nothing is told
     };
     const Case cases[] = {
         {"missing file", Lies::Nothing, {}, "no such file", {}},
         {"a folder of that name", Lies::Folder, {}, "not a regular file", {}},
-        {"shorter than a header", Lies::File, QByteArray("BMA\0\0\0\0", 7), "shorter than an archive header", {}},
+        {"shorter than a header", Lies::File, QByteArray("BMA\0\0\0\0", 7), "shorter than an archive header", QStringLiteral("Архив повреждён \r\n")},
         {"wrong signature", Lies::File, rawArchive(16, "x", oneEntry).replace(0, 3, "PK\3"), "wrong archive signature",
-         {QStringLiteral("Неверная сигнатура архива")}},
+         QStringLiteral("Неверная сигнатура архива\r\n")},
         {"directory past the end", Lies::File, rawArchive(4000, "x", oneEntry),
-         "directory position lies outside the file", {}},
+         "directory position lies outside the file", QStringLiteral("Архив повреждён \r\n")},
         {"directory before the start", Lies::File, rawArchive(0xFFFFFFF0ULL, "x", oneEntry),
-         "directory position lies outside the file", {}},
+         "directory position lies outside the file", QStringLiteral("Архив повреждён \r\n")},
         {"directory cut inside an entry", Lies::File, rawArchive(16, "x", oneEntry.chopped(1)),
-         "directory is truncated", {}},
+         "directory is truncated", QStringLiteral("Архив повреждён \r\n")},
         {"directory cut inside a name", Lies::File, rawArchive(16, "x", QByteArray("\x40" "abc", 4)),
-         "directory is truncated", {}},
+         "directory is truncated", QStringLiteral("Архив повреждён \r\n")},
         {"second entry cut short", Lies::File, rawArchive(16, "x", oneEntry + oneEntry.left(5)),
-         "directory is truncated", {}},
+         "directory is truncated", QStringLiteral("Архив повреждён \r\n")},
     };
     int number = 0;
     for (const Case &c : cases) {
@@ -79,7 +79,7 @@ TEST(ArchiveObject, AFailedOpeningSaysWhichFileAndWhy) {
         EXPECT_TRUE(archive.lastError().contains(name)) << archive.lastError().toStdString();
         EXPECT_TRUE(archive.lastError().contains(QLatin1String(c.why))) << archive.lastError().toStdString();
         EXPECT_EQ(archive.findMember(QStringLiteral("a")), -1);
-        EXPECT_EQ(ui.messages, c.shown);
+        EXPECT_EQ(ui.messages, c.told.isEmpty() ? QStringList() : QStringList{c.told + name});
 
         // The same object opens a sound archive afterwards, and the error goes.
         ASSERT_TRUE(archive.open(good));

@@ -288,3 +288,20 @@ TEST_F(SplashTest, ClosesByItselfWhenLoadingEnds) {
 }
 
 }  // namespace
+
+// Sections past the section list's limit are never built, as before; the
+// author is told how many, naming the file, instead of losing them silently.
+TEST_F(Loader, SectionsPastTheSectionListLimitAreToldNotDroppedSilently) {
+    QByteArray text = "[main]\ntype=form\n";
+    const int labels = 3000;
+    for (int i = 0; i < labels; ++i) text += QByteArray("[label_number_") + QByteArray::number(i) + "]\ntype=label\n";
+    TSkStract *s = load(text);
+    EXPECT_TRUE(loaded);
+    const int built = int(builtNames(s).size());
+    ASSERT_LT(built, labels) << "the file no longer overflows the list";
+    ASSERT_EQ(ui.errors.size(), 1) << ui.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.errors[0], QStringLiteral("s.txt\r\nСлишком много разделов: %1 из %2 не прочитаны (список имён "
+                                           "разделов ограничен 16384 байтами).")
+                                .arg(labels - built)
+                                .arg(labels + 1));
+}

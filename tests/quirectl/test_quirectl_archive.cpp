@@ -179,7 +179,8 @@ TEST(QuirectlCat, ReadsMembersThenLooseFilesAndReportsTheRest) {
         {good, QStringLiteral("M.txt"), 0, "member", {}},
         {good, QStringLiteral("loose.txt"), 0, "loose", {}},
         {good, QStringLiteral("gone.txt"), 1, {}, QStringLiteral("Не найден файл \ngone.txt\n")},
-        {bad, QStringLiteral("m.txt"), 0, "loose after a bad archive", QStringLiteral("Неверная сигнатура архива\n")},
+        {bad, QStringLiteral("m.txt"), 0, "loose after a bad archive",
+         QStringLiteral("Неверная сигнатура архива\n") + QFileInfo(bad).absoluteFilePath() + QLatin1Char('\n')},
     };
     for (const CatCase &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -348,3 +348,18 @@ TEST(MainWindowRequests, ABurstOfBadRequestsNeitherNestsNorFloodsTheReader) {
     EXPECT_TRUE(view->CurrentFile().endsWith(QStringLiteral("pages\\a.htm"))) << view->CurrentFile().toStdString();
     EXPECT_TRUE(ui.shown.isEmpty());
 }
+
+// A damaged archive is told first, naming it; what the manual then lacks
+// (its structure files) follows from it.
+TEST(MainWindowArchive, ADamagedArchiveIsToldFirstNamingIt) {
+    TempDir dir;
+    ScopedProcessState state(dir.path());
+    QByteArray bytes = ArchiveWriter::build({{"struct_main.txt", structure(kMain)}});
+    bytes.chop(3);  // the directory's last entry cut short
+    const QString archive = dir.write(QStringLiteral("interface.dat"), bytes);
+    RecordingUi ui;
+    TfrmMain window(archive);
+    ASSERT_GE(ui.messages.size(), 2) << ui.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Архив повреждён \r\n") + archive);
+    EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("struct_main.txt"))) << ui.messages[1].toStdString();
+}
