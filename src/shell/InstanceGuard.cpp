@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #endif
 
@@ -56,15 +57,27 @@ std::optional<std::pair<sockaddr_un, socklen_t>> abstractAddress(const QString &
     return std::pair{address, socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size())};
 }
 
-// True when something accepts connections on the address. A full backlog
-// (EAGAIN) still means a live holder.
-bool someoneListens(const sockaddr_un &address, socklen_t length) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
+enum class Holder { None, Owner, Stranger };
+
+// Who accepts connections on the address. The probe waits at most a second
+// for room in a full backlog; a holder that neither lets it in nor shows
+// whose it is in that time is not taken for the owner's viewer.
+Holder holderOf(const sockaddr_un &address, socklen_t length, UserId owner) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Holder::None;
+    const timeval limit{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     const int result = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), length);
     const int error = errno;
+    Holder holder = Holder::None;
+    if (result == 0)
+        holder = peerIsUser(fd, owner) ? Holder::Owner : Holder::Stranger;
+    else if (error == EAGAIN || error == EINPROGRESS) {
+        qCDebug(lcShell, "The holder of the name did not let a probe in within a second");
+        holder = Holder::Stranger;
+    }
     ::close(fd);
-    return result == 0 || error == EAGAIN || error == EINPROGRESS;
+    return holder;
 }
 #endif
 
@@ -83,7 +96,7 @@ QString defaultCompanionName() {
     return QStringLiteral("Zemblor-") + userIdText() + qEnvironmentVariable("QUIRE_INSTANCE_SUFFIX");
 }
 
-InstanceGuard::InstanceGuard(const QString &name) : m_name(name) {}
+InstanceGuard::InstanceGuard(const QString &name, UserId owner) : m_name(name), m_owner(owner) {}
 
 InstanceGuard::~InstanceGuard() {
     stopServing();  // closing the socket frees the name
@@ -106,14 +119,19 @@ InstanceGuard::Claim InstanceGuard::claim() {
     }
     const int error = errno;
     ::close(fd);
-    if (error == EADDRINUSE && someoneListens(address->first, address->second))
-        return Claim::HeldByAnother;
+    if (error != EADDRINUSE) return Claim::Failed;
+    switch (holderOf(address->first, address->second, m_owner)) {
+    case Holder::Owner: return Claim::HeldByAnother;
+    case Holder::Stranger: return Claim::HeldByStranger;
+    case Holder::None: break;
+    }
     return Claim::Failed;
 #else
     // Elsewhere the name is a plain one: a viewer that answers holds it.
     QLocalSocket probe;
     probe.connectToServer(m_name);
-    if (probe.waitForConnected(200)) return Claim::HeldByAnother;
+    if (probe.waitForConnected(200))
+        return peerIsUser(probe.socketDescriptor(), m_owner) ? Claim::HeldByAnother : Claim::HeldByStranger;
     m_claimed = true;
     return Claim::Claimed;
 #endif
@@ -153,6 +171,16 @@ void InstanceGuard::stopServing() {
 
 void InstanceGuard::acceptPending() {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        // Another user's process must not make this user's viewer read files
+        // for it, so it is dropped before a byte is read.
+        if (!peerIsUser(socket->socketDescriptor(), m_owner)) {
+            const auto peer = peerUserId(socket->socketDescriptor());
+            qCDebug(lcShell, "Dropped a connection on %s from user %s", qUtf8Printable(m_name),
+                    peer ? qUtf8Printable(QString::number(*peer)) : "unknown");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         QTimer::singleShot(kIdleConnectionMs, socket, [socket] {
@@ -195,34 +223,57 @@ void InstanceGuard::readRequest(QLocalSocket *socket) {
     socket->disconnectFromServer();
 }
 
-std::optional<quint32> sendRequest(const QString &serverName, quint16 code,
-                                   const QByteArray &name, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
+namespace {
+
+// Connects to the name and tells whose the listener is. The connection is
+// kept only when it is the owner's.
+RequestResult::Listener connectToOwner(QLocalSocket &socket, const QString &serverName, int timeoutMs,
+                                       UserId owner) {
     useAbstractName(socket);
     socket.connectToServer(serverName);
-    if (!socket.waitForConnected(int(deadline.remainingTime()))) return std::nullopt;
+    if (!socket.waitForConnected(timeoutMs)) return RequestResult::Listener::None;
+    if (!peerIsUser(socket.socketDescriptor(), owner)) {
+        qCDebug(lcShell, "%s is held by a process of another user; nothing sent", qUtf8Printable(serverName));
+        socket.abort();
+        return RequestResult::Listener::Stranger;
+    }
+    return RequestResult::Listener::Owner;
+}
+
+}  // namespace
+
+RequestResult requestViewer(const QString &serverName, quint16 code, const QByteArray &name,
+                            int timeoutMs, UserId owner) {
+    const QDeadlineTimer deadline(timeoutMs);
+    RequestResult result;
+    QLocalSocket socket;
+    result.listener = connectToOwner(socket, serverName, timeoutMs, owner);
+    if (result.listener != RequestResult::Listener::Owner) return result;
     const QByteArray block = makeCopyDataBlock(code, name);
     socket.write(littleEndian32(quint32(block.size())) + block);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return std::nullopt;
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return result;
     while (socket.bytesAvailable() < 4) {
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
             break;
     }
-    if (socket.bytesAvailable() < 4) return std::nullopt;
+    if (socket.bytesAvailable() < 4) return result;
     const QByteArray reply = socket.read(4);
-    return qFromLittleEndian<quint32>(reply.constData());
+    result.reply = qFromLittleEndian<quint32>(reply.constData());
+    return result;
+}
+
+std::optional<quint32> sendRequest(const QString &serverName, quint16 code,
+                                   const QByteArray &name, int timeoutMs) {
+    return requestViewer(serverName, code, name, timeoutMs).reply;
 }
 
 std::optional<quint32> sendRequest(quint16 code, const QByteArray &name, int timeoutMs) {
     return sendRequest(defaultGuardName(), code, name, timeoutMs);
 }
 
-void askCompanionToClose(const QString &serverName, int timeoutMs) {
+void askCompanionToClose(const QString &serverName, int timeoutMs, UserId owner) {
     QLocalSocket socket;
-    useAbstractName(socket);
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs)) return;
+    if (connectToOwner(socket, serverName, timeoutMs, owner) != RequestResult::Listener::Owner) return;
     socket.write("close");
     socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();

@@ -8,6 +8,12 @@
 // nothing stale behind. The name is claimed before any Qt application
 // object exists (no event loop yet), and served once one does.
 //
+// The abstract namespace has no permissions, so both ends check who is at
+// the other one (shell/PeerCredentials): the viewer drops a connection from
+// another user's process before reading it, and a client neither sends to
+// nor believes a listener of another user, nor takes it for this user's
+// viewer when claiming.
+//
 // On the wire a request is the block's length (4 bytes, little-endian,
 // unsigned) followed by the block itself:
 //   offset 0   2 bytes   request code, unsigned, little-endian
@@ -17,6 +23,7 @@
 // One request per connection; the viewer closes the connection after it.
 
 #include "base/CopyData.h"
+#include "shell/PeerCredentials.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -39,13 +46,15 @@ class InstanceGuard : public QObject {
 public:
     enum class Claim {
         Claimed,         // this process holds the name
-        HeldByAnother,   // a live viewer holds it: end silently
+        HeldByAnother,   // a live viewer of the same user holds it: end silently
+        HeldByStranger,  // a process not known to be the same user's holds it
         Failed,          // the name could not be taken for another reason
     };
     // The handler answers one request; the value, when there is one, is sent back.
     using Handler = std::function<std::optional<quint32>(const CopyDataRequest &)>;
 
-    explicit InstanceGuard(const QString &name = defaultGuardName());
+    // Only processes of the owner may talk to the guard or count as its holder.
+    explicit InstanceGuard(const QString &name = defaultGuardName(), UserId owner = currentUserId());
     ~InstanceGuard() override;
 
     QString name() const { return m_name; }
@@ -65,21 +74,37 @@ private:
     void readRequest(QLocalSocket *socket);
 
     QString m_name;
+    UserId m_owner;
     bool m_claimed = false;
     qintptr m_descriptor = -1;  // the claimed listening socket until served
     QLocalServer *m_server = nullptr;
     Handler m_handler;
 };
 
-// Sends one request to the viewer listening on the server name and waits up
-// to timeoutMs for the reply. Nothing when no viewer answers, none runs, or
-// the request has no reply. Blocking: call it from a thread other than the
-// one that serves the name.
+struct RequestResult {
+    enum class Listener {
+        None,      // nothing accepted the connection in time
+        Stranger,  // not the owner's process: nothing was sent to it
+        Owner,     // the request went to the owner's viewer
+    };
+    Listener listener = Listener::None;
+    std::optional<quint32> reply;  // the owner's viewer answered in time
+};
+
+// Sends one request to the owner's viewer listening on the server name and
+// waits up to timeoutMs for the reply. Blocking: call it from a thread other
+// than the one that serves the name.
+RequestResult requestViewer(const QString &serverName, quint16 code, const QByteArray &name,
+                            int timeoutMs, UserId owner = currentUserId());
+// The reply alone: nothing when no viewer of this user answers, none runs,
+// or the request has no reply.
 std::optional<quint32> sendRequest(const QString &serverName, quint16 code,
                                    const QByteArray &name, int timeoutMs);
 // The same to this user's viewer.
 std::optional<quint32> sendRequest(quint16 code, const QByteArray &name, int timeoutMs);
 
-// Asks the companion program listening on the name to close: connects, sends
-// "close" and does not wait for it to act. Nothing when no companion listens.
-void askCompanionToClose(const QString &serverName = defaultCompanionName(), int timeoutMs = 200);
+// Asks the owner's companion program listening on the name to close:
+// connects, sends "close" and does not wait for it to act. Nothing when no
+// companion of the owner listens.
+void askCompanionToClose(const QString &serverName = defaultCompanionName(), int timeoutMs = 200,
+                         UserId owner = currentUserId());

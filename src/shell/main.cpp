@@ -33,6 +33,16 @@ void printLine(FILE *stream, const QString &text) {
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
 }
 
+const char *describe(InstanceGuard::Claim claim) {
+    switch (claim) {
+    case InstanceGuard::Claim::Claimed: return "claimed";
+    case InstanceGuard::Claim::HeldByAnother: return "held by another viewer";
+    case InstanceGuard::Claim::HeldByStranger: return "held by a process of another user; going on without it";
+    case InstanceGuard::Claim::Failed: break;
+    }
+    return "could not be taken; going on without it";
+}
+
 QStringList argumentsOf(int argc, char **argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
@@ -77,9 +87,21 @@ std::optional<Options> parseOptions(const QStringList &arguments) {
     return options;
 }
 
+// Said when another user's process holds the request name: the reader must
+// know why requests go nowhere, and the stranger gets nothing.
+QString strangerHoldsTheName(const QString &name) {
+    return QStringLiteral("quire: the request name %1 is held by a process of another user").arg(name);
+}
+
 int runRequest(int argc, char **argv, const Options &options) {
     QCoreApplication app(argc, argv);  // the socket needs the application object
-    const auto reply = sendRequest(options.requestCode, Cp1251::encode(options.requestName), 3000);
+    const QString name = defaultGuardName();
+    const RequestResult result = requestViewer(name, options.requestCode, Cp1251::encode(options.requestName), 3000);
+    if (result.listener == RequestResult::Listener::Stranger) {
+        printLine(stderr, strangerHoldsTheName(name) + QStringLiteral("; the request was not sent"));
+        return 1;
+    }
+    const auto reply = result.reply;
     if (!reply) {
         printLine(stderr, QStringLiteral("no reply from a running viewer"));
         return 1;
@@ -104,24 +126,23 @@ int main(int argc, char **argv) {
 
     // Before anything else loads: a second viewer ends here, silently.
     InstanceGuard guard;
-    const InstanceGuard::Claim claim = guard.claim();
-    qCInfo(lcShell, "Single-instance guard %s: %s", qUtf8Printable(guard.name()),
-           claim == InstanceGuard::Claim::Claimed        ? "claimed"
-           : claim == InstanceGuard::Claim::HeldByAnother ? "held by another viewer"
-                                                          : "could not be taken; going on without it");
+    InstanceGuard::Claim claim = guard.claim();
+    qCInfo(lcShell, "Single-instance guard %s: %s", qUtf8Printable(guard.name()), describe(claim));
     if (claim == InstanceGuard::Claim::HeldByAnother) {
         // A restart (Ctrl+Alt+Q) starts this copy before the old one has
         // let go of the guard: wait a few seconds for it instead of ending.
         if (qEnvironmentVariableIsEmpty("QUIRE_RESTARTED")) return 0;
-        bool claimed = false;
-        for (int attempt = 0; attempt < 100 && !claimed; ++attempt) {
+        for (int attempt = 0; attempt < 100 && claim == InstanceGuard::Claim::HeldByAnother; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            claimed = guard.claim() != InstanceGuard::Claim::HeldByAnother;
+            claim = guard.claim();
         }
-        qCInfo(lcShell, "Single-instance guard %s: %s", qUtf8Printable(guard.name()),
-               claimed ? "let go by the old viewer, claimed" : "still held; this restart ends");
-        if (!claimed) return 0;
+        qCInfo(lcShell, "Single-instance guard %s after the restart: %s", qUtf8Printable(guard.name()), describe(claim));
+        if (claim == InstanceGuard::Claim::HeldByAnother) return 0;
     }
+    // Ending here would let any user keep the reader from the manual, and
+    // serving is impossible: this viewer runs on its own, deaf to requests.
+    if (claim == InstanceGuard::Claim::HeldByStranger)
+        printLine(stderr, strangerHoldsTheName(guard.name()) + QStringLiteral("; this viewer runs without taking requests"));
     qunsetenv("QUIRE_RESTARTED");
 
     QApplication app(argc, argv);

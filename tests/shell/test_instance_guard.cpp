@@ -3,6 +3,9 @@
 
 #include "base/Cp1251.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,4 +87,75 @@ TEST(InstanceGuard, RequestsTravelTheSocketAndOnlyAnsweredOnesGetAReply) {
 
     // Nobody on the name: no reply.
     EXPECT_EQ(sendRequest(testSocketName(QStringLiteral("nobody")), 0, "x", 3000), std::nullopt);
+}
+
+// Another user is simulated by an owner that is not this process's user:
+// each end then sees the other as a stranger.
+namespace {
+const UserId kSomeoneElse = currentUserId() + 1;
+}
+
+TEST(InstanceGuard, AViewerDropsARequestFromAnotherUserUnread) {
+    const QString name = testSocketName(QStringLiteral("drops"));
+    InstanceGuard guard(name, kSomeoneElse);
+    ASSERT_EQ(guard.claim(), Claim::Claimed);
+    int handled = 0;
+    ASSERT_TRUE(guard.startServing([&handled](const CopyDataRequest &) -> std::optional<quint32> {
+        ++handled;
+        return kShowPageReply;
+    }));
+
+    // The client finds the listener its own and sends; the viewer, whose
+    // owner the client is not, drops it without an answer.
+    const RequestResult result = whileServing([&] { return requestViewer(name, 0, "secret.htm", 3000); });
+    EXPECT_EQ(result.listener, RequestResult::Listener::Owner);
+    EXPECT_EQ(result.reply, std::nullopt);
+    EXPECT_EQ(handled, 0);
+}
+
+TEST(InstanceGuard, ANameHeldByAnotherUserIsNeitherTakenForTheViewerNorSentTo) {
+    const QString name = testSocketName(QStringLiteral("stranger"));
+    InstanceGuard holder(name);
+    ASSERT_EQ(holder.claim(), Claim::Claimed);
+    int handled = 0;
+    ASSERT_TRUE(holder.startServing([&handled](const CopyDataRequest &) -> std::optional<quint32> {
+        ++handled;
+        return kShowPageReply;
+    }));
+
+    InstanceGuard second(name, kSomeoneElse);
+    EXPECT_EQ(second.claim(), Claim::HeldByStranger);
+    EXPECT_FALSE(second.isClaimed());
+
+    const RequestResult result = whileServing([&] { return requestViewer(name, 0, "page.htm", 3000, kSomeoneElse); });
+    EXPECT_EQ(result.listener, RequestResult::Listener::Stranger);
+    EXPECT_EQ(result.reply, std::nullopt);
+    EXPECT_EQ(handled, 0);
+}
+
+TEST(InstanceGuard, OnlyTheOwnersCompanionIsAskedToClose) {
+    struct Case {
+        const char *what;
+        UserId owner;
+        QByteArray said;
+    };
+    const Case cases[] = {
+        {"the companion is the owner's", currentUserId(), "close"},
+        {"the companion is another user's", kSomeoneElse, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocalServer companion;
+        companion.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        ASSERT_TRUE(companion.listen(testSocketName(QStringLiteral("companion"))));
+        askCompanionToClose(companion.serverName(), 1000, c.owner);
+        // Both cases connect; what arrives before the client's end is told.
+        ASSERT_TRUE(companion.waitForNewConnection(3000));
+        QLocalSocket *socket = companion.nextPendingConnection();
+        ASSERT_NE(socket, nullptr);
+        QByteArray said;
+        while (socket->waitForReadyRead(3000)) said += socket->readAll();
+        said += socket->readAll();
+        EXPECT_EQ(said, c.said);
+    }
 }

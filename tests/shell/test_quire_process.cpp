@@ -3,10 +3,12 @@
 #include "shell/InstanceGuard.h"
 #include "support/SearchFixture.h"
 #include "support/ShellTestSupport.h"
+#include "support/Stranger.h"
 
 #include "archive/ArchiveWriter.h"
 #include "support/TempDir.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
@@ -106,4 +108,29 @@ TEST_F(QuireProcessTest, ScreenshotSavesTheBuiltWindowAndQuits) {
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(320, 200));
+}
+
+// Another user's process listening on the reader's request name first must
+// neither end the reader's viewer nor answer the reader's requests.
+TEST_F(QuireProcessTest, ANameHeldByAnotherUserIsToldAndTheViewerRunsOnItsOwn) {
+    if (!stranger::canBecomeAnotherUser()) GTEST_SKIP() << "needs root to run a child as another user (nobody)";
+    const QByteArray name = guardName().toUtf8();
+    stranger::Child squatter([&](int report) { return stranger::listenOn(name, report); });
+    ASSERT_TRUE(squatter.started());
+    ASSERT_EQ(squatter.report(1, 5000), QByteArray(1, stranger::kListening));
+
+    const QString png = dir.path() + QStringLiteral("main.png");
+    QProcess *viewer = start({QStringLiteral("--archive"), archive, QStringLiteral("--screenshot"), png});
+    ASSERT_TRUE(viewer->waitForFinished(20000));
+    EXPECT_EQ(viewer->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(png)) << "the viewer ended before building its window";
+    EXPECT_TRUE(viewer->readAllStandardError().contains("is held by a process of another user; this viewer runs without taking requests"));
+
+    QProcess *client = start({QStringLiteral("--request"), QStringLiteral("0"), QStringLiteral("index.htm")});
+    ASSERT_TRUE(client->waitForFinished(10000));
+    EXPECT_EQ(client->exitCode(), 1);
+    EXPECT_EQ(client->readAllStandardOutput(), QByteArray()) << "the stranger's answer was taken";
+    EXPECT_TRUE(client->readAllStandardError().contains("is held by a process of another user; the request was not sent"));
+
+    EXPECT_EQ(squatter.report(1, 500), QByteArray()) << "a request reached the stranger";
 }
