@@ -6,6 +6,7 @@
 #include "base/Cp1251.h"
 #include "base/Logging.h"
 #include "base/PathUtils.h"
+#include "base/UiServices.h"
 #include "shell/Automation.h"
 #include "shell/AutomationUi.h"
 #include "shell/DesktopUi.h"
@@ -166,6 +167,21 @@ int main(int argc, char **argv) {
         // builds: messages of the loading are logged instead of shown.
         std::optional<AutomationUi> loadingUi;
         if (!options->script.isEmpty()) loadingUi.emplace();
+        // Nobody is there to close a message box in a screenshot run: a
+        // message of the loading would stop it for good. They go to standard
+        // error instead.
+        StderrUiServices screenshotUi;
+        struct UiRestore {
+            bool installed = false;
+            UiServices *previous = nullptr;
+            ~UiRestore() {
+                if (installed) setUiServices(previous);
+            }
+        } restoreUi;
+        if (!options->screenshot.isEmpty() && options->script.isEmpty()) {
+            restoreUi.previous = setUiServices(&screenshotUi);
+            restoreUi.installed = true;
+        }
         TfrmMain mainWindow(archive);
         mainWindow.AskCompanionToClose = [] { askCompanionToClose(); };
         loadingUi.reset();

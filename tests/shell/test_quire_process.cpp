@@ -134,3 +134,16 @@ TEST_F(QuireProcessTest, ANameHeldByAnotherUserIsToldAndTheViewerRunsOnItsOwn) {
 
     EXPECT_EQ(squatter.report(1, 500), QByteArray()) << "a request reached the stranger";
 }
+
+// Nobody is there to close a message box in a screenshot run: what the
+// loading has to say goes to standard error and the picture is still taken.
+TEST_F(QuireProcessTest, AScreenshotRunTellsLoadingMessagesOnStandardErrorInsteadOfStopping) {
+    const QString lacking = dir.write(QStringLiteral("lacking/interface.dat"),
+                                      ArchiveWriter::build({{"struct_main.txt", kMain}, {"struct_show.txt", kShow}}));
+    const QString png = dir.path() + QStringLiteral("lacking.png");
+    QProcess *viewer = start({QStringLiteral("--archive"), lacking, QStringLiteral("--screenshot"), png});
+    ASSERT_TRUE(viewer->waitForFinished(20000)) << "the run stopped at a message box";
+    EXPECT_EQ(viewer->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(viewer->readAllStandardError()).contains(QStringLiteral("struct_search.txt")));
+    EXPECT_FALSE(QImage(png).isNull());
+}
