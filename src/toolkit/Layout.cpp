@@ -124,7 +124,10 @@ void takeDistances(QWidget *widget, Item &item) {
 // Moves a widget; one that is itself a container lays out its own children
 // at once when no resize event will come now (widgets not shown get theirs
 // only when shown), so nested layouts never lag behind.
-void place(QWidget *widget, const QRect &rect) {
+void place(QWidget *widget, const QRect &requested) {
+    // A container too small for what is aligned or anchored in it squeezes
+    // a child down to nothing, never below: a negative size is no size.
+    const QRect rect(requested.topLeft(), requested.size().expandedTo({0, 0}));
     const QSize before = widget->size();
     if (widget->geometry() != rect)
         widget->setGeometry(rect);

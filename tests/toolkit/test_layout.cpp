@@ -165,3 +165,30 @@ TEST_F(LayoutTest, DeletedChildLeavesTheStack) {
 }
 
 }  // namespace
+
+// A container smaller than what is aligned and anchored in it squeezes the
+// children to nothing, never to a negative size; they come back when it grows.
+TEST_F(LayoutTest, AContainerTooSmallSqueezesChildrenToNothingNeverBelow) {
+    QWidget *top = child(parent.get(), {0, 0, 10, 40}, alTop);
+    QWidget *bottom = child(parent.get(), {0, 0, 10, 40}, alBottom);
+    QWidget *left = child(parent.get(), {0, 0, 50, 10}, alLeft);
+    QWidget *right = child(parent.get(), {0, 0, 60, 10}, alRight);
+    QWidget *client = child(parent.get(), {0, 0, 10, 10}, alClient);
+    QWidget *anchored = child(parent.get(), {0, 0, 1, 1});
+    Layout::setBounds(anchored, QRect(150, 100, 100, 100));  // 150 from either side, 100 from top and bottom
+    Layout::setAnchors(anchored, Layout::akLeft | Layout::akTop | Layout::akRight | Layout::akBottom);
+    // Qt keeps sizes at zero or more only for widgets not yet shown.
+    parent->show();
+
+    Layout::setBounds(parent.get(), QRect(0, 0, 100, 60));
+    for (QWidget *w : {top, bottom, left, right, client, anchored}) {
+        EXPECT_GE(w->width(), 0) << w->geometry().width();
+        EXPECT_GE(w->height(), 0) << w->geometry().height();
+    }
+    EXPECT_EQ(left->height(), 0);
+    EXPECT_EQ(anchored->size(), QSize(0, 0));
+
+    Layout::setBounds(parent.get(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(left->geometry(), QRect(0, 40, 50, 220));
+    EXPECT_EQ(anchored->geometry(), QRect(150, 100, 100, 100));
+}
