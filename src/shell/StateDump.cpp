@@ -26,6 +26,22 @@ QJsonObject rectJson(const QRect &rect) {
     return {{"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
 }
 
+// What a "font" key gives a control: the font's face and style, and the
+// colour its text is drawn in.
+QJsonObject fontJson(const QWidget *widget) {
+    const QFont font = widget->font();
+    QJsonObject json{
+        {"family", font.family()},
+        {"size", font.pointSizeF() > 0 ? QJsonValue(font.pointSizeF()) : QJsonValue(font.pixelSize())},
+        {"bold", font.bold()},
+        {"italic", font.italic()},
+        {"underline", font.underline()},
+        {"color", widget->palette().color(widget->foregroundRole()).name()},
+    };
+    if (font.pointSizeF() <= 0) json["sizeUnit"] = QStringLiteral("px");
+    return json;
+}
+
 QString shortcutText(int shortcut) {
     return shortcut ? QKeySequence(shortcut).toString(QKeySequence::PortableText) : QString();
 }
@@ -106,6 +122,7 @@ QJsonObject objectJson(const QObject *object, const QSet<const QObject *> &built
         json["visible"] = !widget->isHidden();
         json["enabled"] = widget->isEnabled();
         json["themeObject"] = themeObject(widget);
+        json["font"] = fontJson(widget);
     }
     addText(json, object);
     addTypeDetails(json, object);

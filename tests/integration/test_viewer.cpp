@@ -113,6 +113,11 @@ TEST_F(Viewer, StartsOnTheMainMenuPageWithBothInterpretersOnTheMainWindow) {
     // The reading page is not shown, yet its controls keep their own Visible flag.
     const QJsonObject note = objectOf(interpreterOf(dump, QStringLiteral("struct_show.txt")), QStringLiteral("note"));
     EXPECT_TRUE(note[QStringLiteral("visible")].toBool());
+    // What its "font" key did: face, size, style, and the colour ($BBGGRR, so red).
+    EXPECT_EQ(note[QStringLiteral("font")].toObject(),
+              (QJsonObject{{"family", "Liberation Serif"}, {"size", 14}, {"bold", true}, {"italic", true},
+                           {"underline", false}, {"color", "#ff0000"}}));
+    EXPECT_FALSE(button[QStringLiteral("font")][QStringLiteral("bold")].toBool(true));
     EXPECT_TRUE(messageTexts(dump, QStringLiteral("error")).isEmpty());
 }
 
