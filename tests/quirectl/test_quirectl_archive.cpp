@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -218,6 +220,42 @@ TEST(QuirectlListings, ControlCharactersInNamesAndTitlesAreShownEscaped) {
     const CliRun search = quirectl({QStringLiteral("search"), archive, QStringLiteral("слово")});
     ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(search.out), QStringLiteral("T\u27E809\u27E9i\u27E81B\u27E9tle=p.htm\n"));
+}
+
+// JSON output escapes DEL and the C1 controls too (Qt leaves them raw, and a
+// terminal may act on them); the strings read back the same.
+TEST(QuirectlListings, JsonOutputEscapesEveryControlCharacter) {
+    TempDir dir;
+    // Windows-1251: 0x7F is DEL and 0x98 the one C1 control it decodes to.
+    const QString page = dir.write(QStringLiteral("p.htm"), QByteArray("<p>a\x7F" "b\x98" "c</p>"));
+    const QString tree = dir.write(QStringLiteral("tree.txt"), QByteArray("Top\x7F\x98*p.htm\r\n"));
+    const struct {
+        const char *what;
+        QStringList args;
+    } commands[] = {
+        {"parse-action", {QStringLiteral("parse-action"), QStringLiteral("go\u007F*x\u009By")}},
+        {"tokens", {QStringLiteral("tokens"), page}},
+        {"tree", {QStringLiteral("tree"), tree}},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = quirectl(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains('\x7F'));
+        EXPECT_FALSE(QString::fromUtf8(run.out).contains(QChar(0x98)));
+        EXPECT_FALSE(QString::fromUtf8(run.out).contains(QChar(0x9B)));
+        QString decoded;
+        for (const QByteArray &line : run.out.split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(c.args[0] == QLatin1String("tree") ? run.out : line, &error);
+            ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+            decoded += QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+            if (c.args[0] == QLatin1String("tree")) break;
+        }
+        EXPECT_TRUE(decoded.contains(QChar(0x7F))) << decoded.toStdString();
+        EXPECT_TRUE(decoded.contains(QChar(0x98)) || decoded.contains(QChar(0x9B))) << decoded.toStdString();
+    }
 }
 
 }  // namespace

@@ -40,9 +40,26 @@ QString printable(const QString &text) {
     return out;
 }
 
+QByteArray escapeJsonControls(const QByteArray &json) {
+    QByteArray out;
+    out.reserve(json.size());
+    const qsizetype n = json.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar b = uchar(json[i]);
+        if (b == 0x7F) {
+            out += "\\u007f";
+        } else if (b == 0xC2 && i + 1 < n && uchar(json[i + 1]) >= 0x80 && uchar(json[i + 1]) <= 0x9F) {
+            out += "\\u00" + QByteArray::number(uchar(json[++i]), 16);
+        } else {
+            out += char(b);
+        }
+    }
+    return out;
+}
+
 QString jsonString(const QString &text) {
     // A one-element array is the shortest way to have Qt escape a string.
-    const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const QByteArray doc = escapeJsonControls(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
     return QString::fromUtf8(doc.mid(1, doc.size() - 2));
 }
 

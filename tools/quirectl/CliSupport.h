@@ -37,6 +37,10 @@ QString printable(const QString &text);
 
 // A JSON string literal for the text (quotes included).
 QString jsonString(const QString &text);
+// UTF-8 JSON with DEL and the C1 controls (U+0080 to U+009F) written as
+// \u escapes as well: Qt leaves them raw, and a terminal may act on them.
+// They can only stand inside strings, so the document stays the same.
+QByteArray escapeJsonControls(const QByteArray &json);
 
 // Opens the file for reading when it is a regular file; otherwise, or when
 // it cannot be opened, says why ("quirectl NAME: …") and returns false. A

@@ -54,7 +54,7 @@ int run(const QStringList &args) {
     for (int r = 0; r < tree.records.size(); ++r) records[tree.records.at(r).node].append(r);
     QJsonArray json;
     for (int root : roots) json.append(nodeJson(tree, children, records, root));
-    writeOutBytes(QJsonDocument(json).toJson(QJsonDocument::Indented));
+    writeOutBytes(escapeJsonControls(QJsonDocument(json).toJson(QJsonDocument::Indented)));
     return 0;
 }
 
