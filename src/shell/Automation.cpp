@@ -5,6 +5,8 @@
 #include "shell/AutomationUi.h"
 #include "shell/Logging.h"
 #include "shell/StateDump.h"
+#include "views/HtmlViewer.h"
+#include "views/SkHtml.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -41,6 +43,7 @@ constexpr StepShape kShapes[] = {
     {"action", 1, true},     {"click", 2, false},  {"dblclick", 2, false}, {"key", 3, false},
     {"type", 2, true},       {"answer", 0, true},  {"menu", 0, true},      {"wait", 1, false},
     {"dump", 0, true},       {"screenshot", 1, true}, {"quit", 1, false},   {"move", 5, false},
+    {"link", 2, true},
 };
 
 const StepShape *shapeOf(const QString &verb) {
@@ -450,6 +453,15 @@ private:
             return QStringLiteral("control '%1' is not on screen").arg(args[1]);
         if (verb == QLatin1String("click") || verb == QLatin1String("dblclick")) {
             click(control, verb == QLatin1String("dblclick"));
+            return {};
+        }
+        if (verb == QLatin1String("link")) {
+            // What a reader's click on a link with that address does, without
+            // having to find where on the page the link is drawn.
+            auto *view = qobject_cast<TSkHtml *>(control);
+            if (!view)
+                return QStringLiteral("control '%1' is no page view").arg(args[1]);
+            emit view->Viewer->anchorClicked(QUrl(args[2]));
             return {};
         }
         // type
