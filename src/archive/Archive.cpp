@@ -249,13 +249,14 @@ std::optional<QString> Archive::localFile(const QString &name) const {
     const QString relative = StripArchiveFolder(name, folder).toLower();
     // The file of the name as asked (a relative one in the current folder)
     // wins over the one beside the archive, when it is the manual's at all.
-    const QString beside = ResolvePath(relative, folder);
-    std::optional<QString> chosen = FileInFolderTree(name, folder);
-    if (!chosen) chosen = FileInFolderTree(beside, folder);
-    if (!chosen && (isExistingFile(toNativePath(name)) || isExistingFile(toNativePath(beside))))
-        qCInfo(lcArchive, "%s lies outside the manual's folder %s: not read", qUtf8Printable(name),
+    for (const QString &candidate : {name, ResolvePath(relative, folder)}) {
+        const QString native = toNativePath(candidate);
+        if (!isExistingFile(native)) continue;
+        if (std::optional<QString> real = FileInFolderTree(native, folder)) return real;
+        qCInfo(lcArchive, "%s lies outside the manual's folder %s: not read", qUtf8Printable(native),
                qUtf8Printable(folder));
-    return chosen;
+    }
+    return std::nullopt;
 }
 
 std::optional<QByteArray> Archive::find(const QString &name, QIODevice *handle) const {
