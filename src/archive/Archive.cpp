@@ -2,6 +2,7 @@
 
 #include "archive/Logging.h"
 #include "base/Cp1251.h"
+#include "base/FolderTree.h"
 #include "base/PathUtils.h"
 #include "base/UiServices.h"
 
@@ -14,15 +15,13 @@ namespace {
 
 Archive *g_default = nullptr;
 
+bool isExistingFile(const QString &native) { return QFileInfo(native).isFile(); }
+
 QString folderOf(const QString &name) {
     qsizetype cut = name.size() - 1;
     while (cut >= 0 && !IsPathSeparator(name[cut])) --cut;
     return cut < 0 ? QString() : name.left(cut + 1);
 }
-
-// A regular file (or a link to one): a FIFO or a device named as a loose
-// file would block the read or never end.
-bool isExistingFile(const QString &native) { return QFileInfo(native).isFile(); }
 
 std::optional<QByteArray> readWholeFile(const QString &native) {
     QFile file(native);
@@ -247,31 +246,44 @@ QString StripArchiveFolder(const QString &name, const QString &folder) {
     return BeginsWithFolder(name, folder) ? name.mid(folder.size()) : name;
 }
 
+QString Archive::manualFolder() const {
+    return m_pack.ArchiveFolder.isEmpty() ? GetExeDir() : m_pack.ArchiveFolder;
+}
+
+std::optional<QString> Archive::localFile(const QString &name) const {
+    if (name.isEmpty()) return std::nullopt;
+    const QString folder = manualFolder();
+    const QString relative = StripArchiveFolder(name, folder).toLower();
+    // The file of the name as asked (a relative one in the current folder)
+    // wins over the one beside the archive, when it is the manual's at all.
+    for (const QString &candidate : {name, ResolvePath(relative, folder)}) {
+        const QString native = toNativePath(candidate);
+        if (!isExistingFile(native)) continue;
+        if (std::optional<QString> real = FileInFolderTree(native, folder)) return real;
+        qCInfo(lcArchive, "%s lies outside the manual's folder %s: not read", qUtf8Printable(native),
+               qUtf8Printable(folder));
+    }
+    return std::nullopt;
+}
+
 std::optional<QByteArray> Archive::find(const QString &name, QIODevice *handle) const {
     if (name.isEmpty()) return QByteArray();
-    const QString relative = StripArchiveFolder(name, m_pack.ArchiveFolder).toLower();
-
-    const int index = findMember(relative);
+    const int index = findMember(StripArchiveFolder(name, m_pack.ArchiveFolder).toLower());
     if (index >= 0) {
         if (!handle) return readMember(index);
         if (!handle->isOpen() && !handle->open(QIODevice::ReadOnly)) return std::nullopt;
         return readMemberBytes(*handle, m_pack.Entries->at(index));
     }
-
-    // The file of the name as asked wins over the one beside the archive.
-    QString chosen = toNativePath(name);
-    if (!isExistingFile(chosen)) chosen = toNativePath(ResolvePath(relative, m_pack.ArchiveFolder));
-    if (!isExistingFile(chosen)) {
-        qCDebug(lcArchive, "%s is neither an archive member nor a file (looked for %s)", qUtf8Printable(name),
-                qUtf8Printable(chosen));
+    const std::optional<QString> file = localFile(name);
+    if (!file) {
+        qCDebug(lcArchive, "%s is neither an archive member nor a file in the manual's folder", qUtf8Printable(name));
         return std::nullopt;
     }
-    qCDebug(lcArchive, "%s is no archive member: read the file %s", qUtf8Printable(name), qUtf8Printable(chosen));
-    return readWholeFile(chosen);
+    qCDebug(lcArchive, "%s is no archive member: read the file %s", qUtf8Printable(name), qUtf8Printable(*file));
+    return readWholeFile(*file);
 }
 
 bool Archive::exists(const QString &name) const {
     if (findMember(StripArchiveFolder(name, m_pack.ArchiveFolder)) >= 0) return true;
-    const QString full = MakeFullPath(name);
-    return !full.isEmpty() && QFileInfo(toNativePath(full)).isFile();
+    return localFile(name).has_value();
 }

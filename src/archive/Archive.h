@@ -15,8 +15,11 @@
 // An Archive object holds one opened archive; the main window owns the
 // reader's and hands it to what reads pages, pictures, trees and lists.
 // Lookups of a name that is no member fall back to loose files resolved
-// against the archive's folder. The free functions below (OpenArchive,
-// LoadPackData, FindPackData, …) read the process's default archive.
+// against the archive's folder, and only to files that really lie in that
+// folder's tree (manualFolder()): a name that climbs out, is rooted
+// elsewhere or passes through a link that leads out is no file of the
+// manual. The free functions below (OpenArchive, LoadPackData,
+// FindPackData, …) read the process's default archive.
 //
 // The directory is untrusted input: an entry that cannot be read whole fails
 // the opening; offsets and sizes that point past the end of the file are
@@ -92,8 +95,14 @@ public:
     // file, for a worker thread), else through the archive's own.
     std::optional<QByteArray> find(const QString &name, QIODevice *handle) const;
     std::optional<QByteArray> find(const QString &name) const override { return find(name, nullptr); }
-    // A member of that name, or a file of that name under the program's folder.
+    // A member of that name, or the loose file find() would read.
     bool exists(const QString &name) const override;
+    // The loose file find() would read, by its real name.
+    std::optional<QString> localFile(const QString &name) const override;
+
+    // The folder whose tree holds the manual's loose files: the archive's,
+    // or the program's while no archive was ever opened.
+    QString manualFolder() const;
 
 private:
     TDatPack m_pack;

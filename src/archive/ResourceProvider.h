@@ -1,7 +1,7 @@
 #pragma once
 // What reads the manual's files (pages, pictures, style sheets, trees, lists)
-// asks of its source: the bytes of a name, or whether it is there. The
-// archive is one; tests and tools may hand in others.
+// asks of its source: the bytes of a name, whether it is there, or the file
+// on disk it names. The archive is one; tests and tools may hand in others.
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +18,11 @@ public:
     virtual std::optional<QByteArray> find(const QString &name) const = 0;
     // Whether the name is there, without reading it.
     virtual bool exists(const QString &name) const = 0;
+    // The real file on disk that the name names, for what must be handed to
+    // another program (a document a page links to): only a loose file in
+    // the manual's own folder tree, never one elsewhere; nothing for a name
+    // that is only an archive member or no file of the manual at all.
+    virtual std::optional<QString> localFile(const QString &name) const = 0;
 
     // The bytes, or the reader's "Не найден файл" message and no bytes. An
     // empty name gives no bytes, silently.

@@ -6,7 +6,8 @@
 
 class ResourceProvider;
 
-// True when the archive holds the name or a file of that name exists.
+// True when the archive holds the name or the manual's folder tree has a
+// file of that name.
 bool ResourceExists(const QString &name);
 
 // A new temporary file ("BMA....tmp") holding the member's bytes. Returns its

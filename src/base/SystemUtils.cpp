@@ -30,6 +30,10 @@ bool isAddress(const QString &file) {
     return QUrl(file).scheme().compare(scheme, Qt::CaseInsensitive) == 0 && !scheme.contains(QLatin1Char('/'));
 }
 
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
 // The printer named on the first "Default" line of a CUPS options file.
 QString defaultInLpoptions(const QString &fileName) {
     QFile file(fileName);
@@ -150,6 +154,14 @@ int LinuxSystemLayer::shellOpen(const QString &file, const QString &parameters, 
     return -1;
 }
 
+int LinuxSystemLayer::openDocument(const QString &target) {
+    if (target.isEmpty()) return -1;
+    if (HasAddressScheme(target)) return IsOutsideAddress(target) && openWithDesktop(target) ? 0 : -1;
+    const QFileInfo info(toNativePath(target));
+    if (!info.isFile() || IsProgramFile(info.absoluteFilePath())) return -1;
+    return openWithDesktop(info.absoluteFilePath()) ? 0 : -1;
+}
+
 QString LinuxSystemLayer::defaultPrinter() {
     for (const char *name : {"PRINTER", "LPDEST"}) {
         const QString value = environment(name).trimmed();
@@ -241,6 +253,43 @@ int ShellOpen(const QString &file, const QString &parameters, const QString &ver
     qCDebug(lcBase, "Handed %s to the system (verb \"%s\", parameters \"%s\"): %s", qUtf8Printable(file),
             qUtf8Printable(verb), qUtf8Printable(parameters), result == 0 ? "done" : "refused");
     return result;
+}
+
+int OpenDocument(const QString &fileOrAddress) {
+    const int result = systemLayer().openDocument(fileOrAddress);
+    qCDebug(lcBase, "Handed the document %s to the desktop: %s", qUtf8Printable(fileOrAddress),
+            result == 0 ? "done" : "refused");
+    return result;
+}
+
+bool IsOutsideAddress(const QString &text) {
+    for (const char *scheme : {"http:", "https:", "ftp:", "mailto:"})
+        if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+bool HasAddressScheme(const QString &text) {
+    // scheme = letter *( letter / digit / "+" / "-" / "." ) ":"
+    if (text.isEmpty() || !isAsciiLetter(text[0])) return false;
+    qsizetype i = 1;
+    while (i < text.size() && (isAsciiLetter(text[i]) || text[i].isDigit() || text[i] == QLatin1Char('+') ||
+                               text[i] == QLatin1Char('-') || text[i] == QLatin1Char('.')))
+        ++i;
+    return i >= 2 && i < text.size() && text[i] == QLatin1Char(':');
+}
+
+bool IsProgramFile(const QString &file) {
+    const QFileInfo info(toNativePath(file));
+    // What the desktop starts by its name, executable bit or not: launchers,
+    // programs run through a compatibility layer or a runtime, installers.
+    static const QStringList launched = {"desktop", "exe", "com", "bat", "cmd", "msi", "scr", "pif", "lnk",
+                                         "jar", "appimage", "run", "sh"};
+    if (launched.contains(info.suffix().toLower())) return true;
+    if (!info.isExecutable() || info.isDir()) return false;
+    QFile in(info.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = in.read(4);
+    return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
 }
 
 QString GetDefaultPrinter() { return systemLayer().defaultPrinter(); }

@@ -18,8 +18,14 @@ public:
     virtual ~SystemLayer();
 
     // Carries out "open" or "edit" on a file or address; 0 when the request
-    // was handed on, non-zero when it could not be.
+    // was handed on, non-zero when it could not be. "open" on a program
+    // starts it: only the action words that exist to start programs use it.
     virtual int shellOpen(const QString &file, const QString &parameters, const QString &verb) = 0;
+    // Shows a document or an outside address (IsOutsideAddress) in the
+    // program the desktop associates with it, and never starts a program:
+    // a file that is one (IsProgramFile), and any other address, are
+    // refused. 0 when handed on, non-zero when refused or not handed on.
+    virtual int openDocument(const QString &fileOrAddress) = 0;
     // The default printer's name; empty when none is set.
     virtual QString defaultPrinter() = 0;
     // Makes the picture file the desktop wallpaper; true when the desktop took it.
@@ -40,6 +46,7 @@ SystemLayer *setSystemLayer(SystemLayer *layer);
 class LinuxSystemLayer : public SystemLayer {
 public:
     int shellOpen(const QString &file, const QString &parameters, const QString &verb) override;
+    int openDocument(const QString &fileOrAddress) override;
     QString defaultPrinter() override;
     bool setWallpaper(const QString &file, bool tile) override;
     std::optional<TDriveKind> driveKind(const QString &path) override;
@@ -73,6 +80,20 @@ std::optional<MountEntry> mountHolding(const QList<MountEntry> &mounts, const QS
 TDriveKind driveKindOf(const MountEntry &mount, const std::function<bool(const QString &device)> &removable);
 
 int ShellOpen(const QString &file, const QString &parameters, const QString &verb);
+int OpenDocument(const QString &fileOrAddress);
+
+// An address the reader's own programs open (a browser, a mail program):
+// "http:", "https:", "ftp:" or "mailto:" at its very start, in any case.
+bool IsOutsideAddress(const QString &text);
+// Whether the text begins with an address scheme ("file:", "javascript:");
+// a one-letter one is a drive ("C:\x") and names a file.
+bool HasAddressScheme(const QString &text);
+// A file that would run rather than be shown when handed to the desktop:
+// one the reader may execute that is a binary ("\x7fELF") or a script
+// ("#!"), or one whose extension the desktop launches (".desktop", ".exe",
+// ".bat", ".jar", …). A document with the execute bit (as every file of a
+// CD or a FAT stick has) is none.
+bool IsProgramFile(const QString &file);
 QString GetDefaultPrinter();
 // False when a default printer exists; otherwise shows the message (unless
 // empty) and returns true.

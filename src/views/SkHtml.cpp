@@ -1,8 +1,10 @@
 #include "views/SkHtml.h"
 
+#include "archive/Archive.h"
 #include "archive/ResourceProvider.h"
 #include "base/PathUtils.h"
 #include "base/SystemUtils.h"
+#include "base/UiServices.h"
 #include "controls/SkLabel.h"
 #include "views/HtmlViewer.h"
 #include "views/SkTree.h"
@@ -29,11 +31,10 @@ bool isPictureExtension(const QString &ext) {
            ext == QLatin1String(".bmp") || ext == QLatin1String(".png");
 }
 
-// Addresses the system's own handlers open (a browser, a mail program).
-bool isOutsideAddress(const QString &lower) {
-    for (const char *scheme : {"http:", "https:", "ftp:", "mailto:"})
-        if (lower.contains(QLatin1String(scheme))) return true;
-    return false;
+// What the reader is told for a link to a program: a page may show a
+// document, never run anything.
+QString programLinkMessage(const QString &name) {
+    return QStringLiteral("Программа по ссылке не запускается \r\n") + name;
 }
 
 }  // namespace
@@ -54,11 +55,19 @@ void TSkHtml::runAction(const QString &text) {
 }
 
 bool TSkHtml::HotSpotClick(const QString &link) {
-    const QString lower = link.toLower();
-    if (isOutsideAddress(lower)) {
-        ShellOpen(link, QString(), QStringLiteral("open"));
+    // Only the scheme at the very start counts: "file:///x?http:" is no web
+    // address.
+    if (IsOutsideAddress(link)) {
+        OpenDocument(link);
         return true;
     }
+    // Any other address ("file:", "javascript:", "data:") names no page of
+    // the manual.
+    if (HasAddressScheme(link)) {
+        uiServices().showMessage(MissingFileMessage(link));
+        return true;
+    }
+    const QString lower = link.toLower();
     const QString name = lower.section(QLatin1Char('#'), 0, 0);
     const QString ext = extensionOf(name);
     const QString pageFolder = ParentFolder(CurrentFile());
@@ -88,11 +97,24 @@ bool TSkHtml::HotSpotClick(const QString &link) {
         SyncTree(name);
         return false;  // the view follows it itself
     }
-    if (!name.isEmpty()) {
-        // A document of another kind lying beside the page opens in its program.
-        ShellOpen(ResolvePath(link, pageFolder), QString(), QStringLiteral("open"));
-    }
+    if (!name.isEmpty()) openLinkedDocument(link.section(QLatin1Char('#'), 0, 0), pageFolder);
     return false;
+}
+
+void TSkHtml::openLinkedDocument(const QString &file, const QString &pageFolder) {
+    // A document of another kind opens in the program the desktop gives it,
+    // when it is a file of the manual's own folder tree; the desktop is
+    // given its real name, so no link in between can lead it elsewhere.
+    const std::optional<QString> real = Viewer->resources().localFile(ResolvePath(file, pageFolder));
+    if (!real) {
+        uiServices().showMessage(MissingFileMessage(file));
+        return;
+    }
+    if (IsProgramFile(*real)) {
+        uiServices().showMessage(programLinkMessage(file));
+        return;
+    }
+    OpenDocument(*real);
 }
 
 void TSkHtml::followLink(const QString &link) {

@@ -62,4 +62,6 @@ protected:
 private:
     void runAction(const QString &text);
     void followLink(const QString &link);
+    // Shows a document the page links to, resolved against the page's folder.
+    void openLinkedDocument(const QString &file, const QString &pageFolder);
 };

@@ -12,6 +12,7 @@
 #include "support/TestPictures.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <optional>
 
@@ -163,14 +164,6 @@ TEST_F(ArchiveTest, NamesResolveToMembersOrLooseFiles) {
     ASSERT_TRUE(opened);
     root.write(QStringLiteral("arch/B.htm"), "loose B");
     root.write(QStringLiteral("arch/Img/P.JPG"), "loose picture");
-    root.write(QStringLiteral("up.txt"), "above the archive");
-    TempDir elsewhere;
-    const QString outside = elsewhere.write(QStringLiteral("x/b.gif"), "outside");
-    // Same length as the archive folder, and what follows it names a member:
-    // only a real prefix of the folder may be cut off.
-    const QString lookalike = elsewhere.write(QStringLiteral("arch/a.htm"), "lookalike");
-    ASSERT_EQ(QString(lookalike).chopped(5), QString(elsewhere.path() + QStringLiteral("arch/")));
-    ASSERT_EQ(elsewhere.path().size(), root.path().size());
 
     struct LookupCase {
         QString name;
@@ -188,9 +181,6 @@ TEST_F(ArchiveTest, NamesResolveToMembersOrLooseFiles) {
         {QStringLiteral("raw.bin"), "\xA7\x01", false},
         {QStringLiteral("ГЛАВА.txt"), "chapter", false},
         {QStringLiteral("img/p.jpg"), "loose picture", false},
-        {QStringLiteral("..\\up.txt"), "above the archive", false},
-        {outside, "outside", false},
-        {lookalike, "lookalike", false},
         {QStringLiteral("日本.txt"), {}, true},
         {QStringLiteral("Missing.txt"), {}, true},
     };
@@ -206,18 +196,85 @@ TEST_F(ArchiveTest, NamesResolveToMembersOrLooseFiles) {
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
-TEST_F(ArchiveTest, NameAsAskedInTheCurrentFolderWinsOverTheArchiveFolder) {
+// A manual's loose files come from its own folder tree and nowhere else: a
+// climb, a rooted name elsewhere, a sibling folder whose name merely begins
+// like it, or a link that leads out names no file of the manual, so a page
+// or a request cannot show the reader's private files.
+TEST_F(ArchiveTest, LooseFilesComeOnlyFromTheManualsFolderTree) {
+    openBytes(ArchiveWriter::build({{"a.htm", "member"}, {"pages\\m.htm", "member page"}}));
+    ASSERT_TRUE(opened);
+    root.write(QStringLiteral("arch/pages/in.htm"), "inside");
+    root.write(QStringLiteral("up.txt"), "above the archive");
+    // "arcx" has as many letters as "arch": only a whole folder name counts.
+    const QString sibling = root.write(QStringLiteral("arcx/a.htm"), "sibling");
+    TempDir elsewhere;
+    const QString secret = elsewhere.write(QStringLiteral("private/secret.txt"), "secret");
+    ASSERT_TRUE(QFile::link(secret, archiveFolder() + QStringLiteral("link.txt")));
+    ASSERT_TRUE(QFile::link(elsewhere.path() + QStringLiteral("private"), archiveFolder() + QStringLiteral("linkdir")));
+    ASSERT_TRUE(QFile::link(archiveFolder() + QStringLiteral("pages/in.htm"), archiveFolder() + QStringLiteral("alias.htm")));
+    const QString rootName = QDir(root.path()).dirName();
+
+    struct Case {
+        QString name;
+        std::optional<QByteArray> expected;  // nothing: no file of the manual
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("a.htm"), "member"},
+        {archiveFolder() + QStringLiteral("pages/m.htm"), "member page"},
+        {QStringLiteral("pages\\in.htm"), "inside"},
+        {QStringLiteral("PAGES/IN.HTM"), "inside"},
+        {archiveFolder() + QStringLiteral("pages/in.htm"), "inside"},
+        {QStringLiteral("pages\\..\\pages\\in.htm"), "inside"},
+        {QStringLiteral("alias.htm"), "inside"},  // a link that stays inside
+        {QStringLiteral("..\\up.txt"), std::nullopt},
+        {QStringLiteral("../up.txt"), std::nullopt},
+        {QStringLiteral("pages\\..\\..\\up.txt"), std::nullopt},
+        {QStringLiteral("..\\..\\") + rootName + QStringLiteral("\\up.txt"), std::nullopt},
+        {root.path() + QStringLiteral("up.txt"), std::nullopt},
+        {archiveFolder() + QStringLiteral("pages/../../up.txt"), std::nullopt},
+        {secret, std::nullopt},
+        {sibling, std::nullopt},
+        {QStringLiteral("..\\arcx\\a.htm"), std::nullopt},
+        {QStringLiteral("link.txt"), std::nullopt},
+        {QStringLiteral("linkdir\\secret.txt"), std::nullopt},
+    };
+    const Archive &archive = defaultArchive();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(archive.find(c.name), c.expected);
+        EXPECT_EQ(archive.exists(c.name), c.expected.has_value());
+        ui.messages.clear();
+        EXPECT_EQ(LoadPackData(c.name), c.expected.value_or(QByteArray()));
+        EXPECT_EQ(ui.messages, c.expected ? QStringList{} : QStringList{kNotFound + c.name});
+    }
+}
+
+// A relative name is looked for in the current folder first, but only when
+// that folder lies in the manual's tree.
+TEST_F(ArchiveTest, NameAsAskedInTheCurrentFolderWinsOnlyInsideTheManualsTree) {
     openBytes(ArchiveWriter::build({{"member.txt", "m"}}));
     root.write(QStringLiteral("arch/here.txt"), "beside the archive");
+    root.write(QStringLiteral("arch/pages/here.txt"), "current folder inside");
     TempDir work;
-    work.write(QStringLiteral("here.txt"), "current folder");
+    work.write(QStringLiteral("here.txt"), "current folder outside");
+    work.write(QStringLiteral("member.txt"), "not the member");
+    const struct {
+        QString current;
+        QByteArray expected;
+    } cases[] = {
+        {archiveFolder() + QStringLiteral("pages"), "current folder inside"},
+        {work.path(), "beside the archive"},
+    };
     const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(work.path()));
-    const QByteArray fromCurrent = LoadPackData(QStringLiteral("here.txt"));
-    const QByteArray member = LoadPackData(QStringLiteral("member.txt"));
-    QDir::setCurrent(previous);
-    EXPECT_EQ(fromCurrent, "current folder");
-    EXPECT_EQ(member, "m");  // a member still comes first
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.current.toStdString());
+        ASSERT_TRUE(QDir::setCurrent(c.current));
+        const QByteArray here = LoadPackData(QStringLiteral("here.txt"));
+        const QByteArray member = LoadPackData(QStringLiteral("member.txt"));
+        QDir::setCurrent(previous);
+        EXPECT_EQ(here, c.expected);
+        EXPECT_EQ(member, "m");  // a member still comes first
+    }
 }
 
 TEST_F(ArchiveTest, AfterClosingLooseFilesAreServedFromTheSameFolder) {

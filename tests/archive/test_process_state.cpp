@@ -24,6 +24,7 @@ namespace {
 class SilentLayer : public SystemLayer {
 public:
     int shellOpen(const QString &, const QString &, const QString &) override { return 1; }
+    int openDocument(const QString &) override { return 1; }
     QString defaultPrinter() override { return {}; }
     bool setWallpaper(const QString &, bool) override { return false; }
     std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }

@@ -20,6 +20,7 @@ class FakeLayer : public SystemLayer {
 public:
     QString printer;
     int shellOpen(const QString &, const QString &, const QString &) override { return 0; }
+    int openDocument(const QString &) override { return 0; }
     QString defaultPrinter() override { return printer; }
     bool setWallpaper(const QString &, bool) override { return false; }
     std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }
@@ -159,6 +160,74 @@ TEST(LinuxSystemLayer, ShellVerbs) {
         EXPECT_NE(layer.shellOpen("", "", "open"), 0);
         EXPECT_TRUE(layer.opened.isEmpty());
         EXPECT_TRUE(layer.started.isEmpty());
+    }
+}
+
+// Opening a document shows it and never runs anything: programs, launchers
+// and addresses other than the outside ones are refused, and a document
+// that merely has the execute bit (as on a CD) still opens.
+TEST(LinuxSystemLayer, OpenDocumentShowsAndNeverStarts) {
+    TempDir dir;
+    const auto executable = [&](const QString &name, const QByteArray &bytes) {
+        const QString file = dir.write(name, bytes);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file;
+    };
+    const QString page = dir.write("Pages/a.htm", "<html>");
+    const QString script = executable("bin/tool", "#!/bin/sh\n");
+    const QString binary = executable("bin/elf", QByteArray("\x7f" "ELF\x02\x01", 6));
+    const QString cdDocument = executable("cd/manual.pdf", "%PDF-1.4");
+    const QString launcher = dir.write("run/app.desktop", "[Desktop Entry]\nExec=sh\n");
+    const QString windowsProgram = dir.write("run/setup.EXE", "MZ");
+    const QString plainScript = dir.write("notes/plain.txt", "#!/bin/sh\n");  // not executable: text
+
+    struct Case {
+        QString target;
+        QString opened;  // what reaches the desktop; empty: refused
+    };
+    const QList<Case> cases = {
+        {dir.path() + "PAGES\\A.HTM", page},
+        {"http://example.org/a b", "http://example.org/a b"},
+        {"MAILTO:reader@example.org", "MAILTO:reader@example.org"},
+        {cdDocument, cdDocument},
+        {plainScript, plainScript},
+        {"file:///etc/passwd", ""},
+        {"file:///x?http://y", ""},
+        {"javascript:alert(1)", ""},
+        {"data:text/html,<p>x</p>", ""},
+        {script, ""},
+        {binary, ""},
+        {launcher, ""},
+        {windowsProgram, ""},
+        {dir.path() + "bin", ""},
+        {dir.path() + "absent.pdf", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        ScriptedLinuxLayer layer;
+        EXPECT_EQ(layer.openDocument(c.target) == 0, !c.opened.isEmpty());
+        EXPECT_EQ(layer.opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+        EXPECT_TRUE(layer.started.isEmpty());
+    }
+}
+
+TEST(Addresses, OutsideOnlyByTheSchemeAtTheStart) {
+    struct Case {
+        const char *text;
+        bool outside, scheme;
+    };
+    const Case cases[] = {
+        {"HTTP://example.org", true, true},  {"https://x", true, true},
+        {"ftp://host/f", true, true},        {"mailto:a@b", true, true},
+        {"see/ftp:host/file", false, false}, {"file:///x?http://y", false, true},
+        {"javascript:open('http:')", false, true}, {"data:,x", false, true},
+        {"C:\\book\\a.htm", false, false},   {"pages\\a.htm", false, false},
+        {" http://x", false, false},         {"", false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsOutsideAddress(c.text), c.outside) << c.text;
+        EXPECT_EQ(HasAddressScheme(c.text), c.scheme) << c.text;
     }
 }
 

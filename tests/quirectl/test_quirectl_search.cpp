@@ -6,6 +6,9 @@
 #include "search/SearchFixtures.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
+
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,28 @@ TEST_F(QuirectlSearch, MissingPageIsReportedAndSkipped) {
 
 TEST_F(QuirectlSearch, EmptyQueryShowsTheWindowsStatusText) {
     EXPECT_EQ(quirectl({"search", archive, ""}).err.trimmed(), "Введите текст");
+}
+
+// A "file.ind" line that names a file outside the manual's folder (a climb,
+// a rooted name, a link inside that leads out) is not searched: a search
+// must not tell whether the reader's private files hold a text.
+TEST(QuirectlSearchConfined, LinesNamingFilesOutsideTheManualAreNotSearched) {
+    TempDir dir;
+    const QString secret = dir.write("private/secret.htm", Cp1251::encode(QString::fromUtf8("<p>тайна</p>")));
+    dir.write("private/other.htm", Cp1251::encode(QString::fromUtf8("<p>тайна</p>")));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "shelf"));
+    ASSERT_TRUE(QFile::link(dir.path() + "private/other.htm", dir.path() + "shelf/linked.htm"));
+    dir.write("book/pages/ok.htm", Cp1251::encode(QString::fromUtf8("<p>тайна</p>")));
+    dir.write("book/file.ind", Cp1251::encode(QString::fromUtf8("..\\private\\secret.htm#:#Подъём\r\n") + secret +
+                                              QString::fromUtf8("#:#Полный путь\r\nlinked.htm#:#Ссылка\r\n"
+                                                                "pages\\ok.htm#:#Своя\r\n")));
+    const QString archive = dir.path() + "shelf/book.dat";
+    ASSERT_EQ(quirectl({"pack", dir.path() + "book", "-o", archive}).exitCode, 0);
+
+    const CliRun run = quirectl({"search", archive, "тайна"}, dir.path() + "shelf");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.text(), QString::fromUtf8("Своя=pages\\ok.htm\n"));
+    EXPECT_EQ(run.err.count("Не найден файл"), 3) << run.err.toStdString();
 }
 
 // The sample manual packed, against the page walk over its loose files.

@@ -28,11 +28,16 @@ public:
         calls.append({file, parameters, verb});
         return 0;
     }
+    int openDocument(const QString &fileOrAddress) override {
+        documents.append(fileOrAddress);
+        return 0;
+    }
     QString defaultPrinter() override { return {}; }
     bool setWallpaper(const QString &, bool) override { return false; }
     std::optional<TDriveKind> driveKind(const QString &) override { return drive; }
 
-    QList<ShellCall> calls;
+    QList<ShellCall> calls;  // shellOpen: what may start a program
+    QStringList documents;   // openDocument: shown, never started
     TDriveKind drive = dkFixed;
 };
 

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,19 +34,17 @@ TEST_F(HtmlLinksTest, EachKindOfLinkGoesToItsPlace) {
         const char *link;
         const char *prefix;        // the view's Action
         const char *action;        // run through OnAction; empty: none
-        const char *shellFile;     // handed to the shell's "open"; empty: none
+        const char *document;      // handed to the desktop to show; empty: none
         const char *pageAfter;     // the page shown afterwards
     };
     const QString pages = dir.path() + QStringLiteral("pages\\");
     const Case cases[] = {
         {"HTTP://example.org/x.htm", "", "", "HTTP://example.org/x.htm", "pages\\a.htm"},
         {"https://example.org/", "", "", "https://example.org/", "pages\\a.htm"},
-        {"see/ftp:host/file", "", "", "see/ftp:host/file", "pages\\a.htm"},
         {"$html_load*view2*b.htm", "", "html_load*view2*b.htm", "", "pages\\a.htm"},
         {"$scheme1.jpg", "img_load*pic", "img_load*pic*scheme1.jpg", "", "pages\\a.htm"},
         {"$Run*X", "", "Run*X", "", "pages\\a.htm"},
         {"movie.swf", "", "swf*@movie.swf", "", "pages\\a.htm"},
-        {"manual.pdf", "", "", "@manual.pdf", "pages\\a.htm"},
         {"Part.HTM", "", "", "", "pages\\a.htm"},  // a missing page: reported, the page stays
         {"B.htm#part", "", "", "", "pages\\b.htm"},
     };
@@ -52,20 +53,16 @@ TEST_F(HtmlLinksTest, EachKindOfLinkGoesToItsPlace) {
         ASSERT_TRUE(view->LoadFile("pages\\a.htm"));
         actions.clear();
         system.calls.clear();
+        system.documents.clear();
         ui.messages.clear();
         view->Action = QString::fromLatin1(c.prefix);
         view->linkClicked(QString::fromLatin1(c.link));
 
         QString action = QString::fromLatin1(c.action).replace(QLatin1Char('@'), pages);
         EXPECT_EQ(actions, action.isEmpty() ? QStringList() : QStringList{action});
-        const QString shell = QString::fromLatin1(c.shellFile).replace(QLatin1Char('@'), pages);
-        if (shell.isEmpty()) {
-            EXPECT_TRUE(system.calls.isEmpty());
-        } else {
-            ASSERT_EQ(system.calls.size(), 1);
-            EXPECT_EQ(system.calls[0].file, shell);
-            EXPECT_EQ(system.calls[0].verb, QStringLiteral("open"));
-        }
+        const QString document = QString::fromLatin1(c.document);
+        EXPECT_EQ(system.documents, document.isEmpty() ? QStringList() : QStringList{document});
+        EXPECT_TRUE(system.calls.isEmpty());
         EXPECT_EQ(view->CurrentFile().compare(full(QString::fromLatin1(c.pageAfter)), Qt::CaseInsensitive), 0)
             << view->CurrentFile().toStdString();
         if (QByteArray(c.link) == "Part.HTM")
@@ -75,6 +72,68 @@ TEST_F(HtmlLinksTest, EachKindOfLinkGoesToItsPlace) {
     }
     // The anchor of the page followed last was sought.
     EXPECT_GT(view->Viewer->position(), 0);
+}
+
+// An ordinary link shows a document of the manual or opens an outside
+// address; it never starts a program, and a link to anything else (another
+// kind of address, a file outside the manual's folder tree, a program) is
+// refused with a message.
+TEST_F(HtmlLinksTest, OrdinaryLinksShowDocumentsOfTheManualAndNeverStartPrograms) {
+    const auto executable = [](const TempDir &where, const QString &name) {
+        const QString file = where.write(name, "#!/bin/sh\necho started\n");
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file;
+    };
+    const QString manual = QFileInfo(dir.write(QStringLiteral("pages/manual.pdf"), "%PDF")).canonicalFilePath();
+    const QString above = QFileInfo(dir.write(QStringLiteral("guide.pdf"), "%PDF")).canonicalFilePath();
+    const QString tool = executable(dir, QStringLiteral("bin/tool"));
+    TempDir elsewhere;
+    const QString secret = elsewhere.write(QStringLiteral("private/secret.pdf"), "%PDF");
+    const QString outsideTool = executable(elsewhere, QStringLiteral("bin/tool"));
+    ASSERT_TRUE(QFile::link(secret, dir.path() + QStringLiteral("pages/leak.pdf")));
+    const QString climb = QStringLiteral("..\\..\\") + QDir(elsewhere.path()).dirName() +
+                          QStringLiteral("\\private\\secret.pdf");
+    const QString missing = QString::fromUtf8("Не найден файл \r\n");
+    const QString program = QString::fromUtf8("Программа по ссылке не запускается \r\n");
+
+    struct Case {
+        QString link;
+        QString document;  // handed to the desktop to show; empty: none
+        QString message;   // empty: none
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("HTTP://example.org/x.htm"), QStringLiteral("HTTP://example.org/x.htm"), {}},
+        {QStringLiteral("mailto:reader@example.org"), QStringLiteral("mailto:reader@example.org"), {}},
+        {QStringLiteral("manual.pdf"), manual, {}},
+        {QStringLiteral("Manual.PDF#page=2"), manual, {}},
+        {QStringLiteral("..\\guide.pdf"), above, {}},  // climbs, but stays in the manual
+        {QStringLiteral("..\\bin\\tool"), {}, program + QStringLiteral("..\\bin\\tool")},
+        {tool, {}, program + tool},
+        {outsideTool, {}, missing + outsideTool},
+        {secret, {}, missing + secret},
+        {climb, {}, missing + climb},
+        {QStringLiteral("leak.pdf"), {}, missing + QStringLiteral("leak.pdf")},
+        {QStringLiteral("absent.doc"), {}, missing + QStringLiteral("absent.doc")},
+        {QStringLiteral("see/ftp:host/file"), {}, missing + QStringLiteral("see/ftp:host/file")},
+        {QStringLiteral("file://") + tool, {}, missing + QStringLiteral("file://") + tool},
+        {QStringLiteral("file:///x?http://y"), {}, missing + QStringLiteral("file:///x?http://y")},
+        {QStringLiteral("javascript:alert('http:')"), {}, missing + QStringLiteral("javascript:alert('http:')")},
+        {QStringLiteral("data:text/html,x"), {}, missing + QStringLiteral("data:text/html,x")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        ASSERT_TRUE(view->LoadFile("pages\\a.htm"));
+        system.documents.clear();
+        system.calls.clear();
+        ui.messages.clear();
+        actions.clear();
+        view->linkClicked(c.link);
+        EXPECT_TRUE(system.calls.isEmpty()) << system.calls.value(0).file.toStdString();  // nothing started
+        EXPECT_EQ(system.documents, c.document.isEmpty() ? QStringList() : QStringList{c.document});
+        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_TRUE(actions.isEmpty());
+        EXPECT_EQ(view->CurrentFile(), full("pages\\a.htm"));
+    }
 }
 
 TEST_F(HtmlLinksTest, PictureLinksOpenThePictureWindowOrBecomeActions) {

@@ -6,6 +6,7 @@
 #include "views/HtmlFixture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QMovie>
 #include <QTextDocument>
 #include <QThread>
@@ -111,6 +112,40 @@ TEST_F(HtmlLoadingTest, LooseFilesBesideTheArchiveLoadToo) {
     dir.write(QStringLiteral("loose/Page.htm"), "<title>Loose</title><p>loose page</p>");
     ASSERT_TRUE(view->LoadFile("loose\\page.htm"));
     EXPECT_TRUE(view->Viewer->toPlainText().contains(QLatin1String("loose page")));
+}
+
+// Pictures and style sheets a page names outside the manual's folder tree,
+// and pages asked for there, are not read: the page shows placeholders and
+// its own look, and a page outside is missing.
+TEST_F(HtmlLoadingTest, NothingOutsideTheManualsFolderIsRead) {
+    TempDir elsewhere;
+    const QString picture = elsewhere.write(QStringLiteral("private/p.png"), pngOf(7, 5));
+    const QString sheet = elsewhere.write(QStringLiteral("private/red.css"), ".big { color: #ff0000; }");
+    const QString page = elsewhere.write(QStringLiteral("private/secret.htm"), "<p>private text</p>");
+    const QString up = QStringLiteral("..\\..\\") + QDir(elsewhere.path()).dirName() + QStringLiteral("\\private\\");
+    dir.write(QStringLiteral("pages/outward.htm"),
+              QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+                             "<p class=\"big\">red?</p><img src=\"%2\"><img src=\"%3p.png\">"
+                             "<img src=\"file://%2\"></body></html>")
+                  .arg(sheet, picture, up)
+                  .toUtf8());
+    ASSERT_TRUE(view->LoadFile("pages\\outward.htm"));
+    const auto pictures = picturesOf(view->Viewer->document());
+    ASSERT_EQ(pictures.size(), 3);
+    for (const auto &[name, image] : pictures) {
+        EXPECT_NE(image.size(), QSize(7, 5)) << name.toStdString();
+    }
+    const QTextCursor hit = view->Viewer->document()->find(QStringLiteral("red?"));
+    ASSERT_FALSE(hit.isNull());
+    EXPECT_NE(hit.charFormat().foreground().color(), QColor(255, 0, 0));
+
+    for (const QString &name : {page, up + QStringLiteral("secret.htm")}) {
+        SCOPED_TRACE(name.toStdString());
+        ui.messages.clear();
+        EXPECT_FALSE(view->LoadFile(name));
+        EXPECT_FALSE(view->Viewer->toPlainText().contains(QStringLiteral("private text")));
+        EXPECT_EQ(ui.messages.size(), 1);
+    }
 }
 
 TEST_F(HtmlLoadingTest, AnAnchorScrollsToIt) {

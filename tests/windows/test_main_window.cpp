@@ -12,10 +12,13 @@
 #include "support/SearchFixture.h"
 #include "support/ShellTestSupport.h"
 #include "support/TempDir.h"
+#include "views/HtmlViewer.h"
 #include "views/SkHtml.h"
 #include "windows/AboutWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -362,4 +365,41 @@ TEST(MainWindowArchive, ADamagedArchiveIsToldFirstNamingIt) {
     ASSERT_GE(ui.messages.size(), 2) << ui.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ui.messages[0], QStringLiteral("Архив повреждён \r\n") + archive);
     EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("struct_main.txt"))) << ui.messages[1].toStdString();
+
+// A page asked for by another program comes from the manual or not at all:
+// a climb, a rooted name or a link that leads out shows nothing of the
+// reader's own files and says the page is missing.
+TEST(MainWindowRequests, ARequestForAFileOutsideTheManualShowsNothing) {
+    TempDir dir, elsewhere;
+    ScopedProcessState state(dir.path());
+    const QString secret = elsewhere.write(QStringLiteral("private/secret.htm"), "<p>private text</p>");
+    const char *show = "[main]\ntype=form\n[html_see]\ntype=html\nalign=client\n";
+    const QString archive = dir.write(QStringLiteral("interface.dat"),
+                                      ArchiveWriter::build({
+                                          {"struct_main.txt", structure(kMain)},
+                                          {"struct_show.txt", structure(show)},
+                                          {"struct_search.txt", QByteArray(kMinimalSearchStructure)},
+                                      }));
+    dir.write(QStringLiteral("pages/own.htm"), "<p>own page</p>");
+    ASSERT_TRUE(QFile::link(secret, dir.path() + QStringLiteral("pages/leak.htm")));
+    RecordingUi ui;
+    TfrmMain window(archive);
+    auto *view = qobject_cast<TSkHtml *>(window.ShowStract->Objects.find(QStringLiteral("html_see")));
+    ASSERT_NE(view, nullptr);
+
+    const QString climb =
+        QStringLiteral("..\\..\\") + QDir(elsewhere.path()).dirName() + QStringLiteral("\\private\\secret.htm");
+    for (const QString &name : {secret, climb, QStringLiteral("pages\\leak.htm")}) {
+        SCOPED_TRACE(name.toStdString());
+        ui.messages.clear();
+        EXPECT_EQ(window.WMCopyData({0, name}), std::optional<quint32>(kShowPageReply));
+        EXPECT_FALSE(view->Viewer->toPlainText().contains(QStringLiteral("private text")));
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages[0].startsWith(QString::fromUtf8("Не найден файл"))) << ui.messages[0].toStdString();
+    }
+    // A loose page of the manual's own folder is shown as before.
+    ui.messages.clear();
+    window.WMCopyData({0, QStringLiteral("pages\\own.htm")});
+    EXPECT_TRUE(view->Viewer->toPlainText().contains(QStringLiteral("own page")));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
 }

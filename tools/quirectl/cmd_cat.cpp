@@ -16,8 +16,9 @@ const CliCommand kCatCommand = {
     "Opens ARCHIVE as the program opens its archive, then writes to standard\n"
     "output exactly the bytes the program reads for NAME: the member of that\n"
     "name, or else the loose file beside the archive (or NAME itself when it\n"
-    "names an existing file). When there is neither, the program's message\n"
-    "goes to standard error and the exit status is 1.",
+    "names an existing file), only when that file lies in the archive's folder\n"
+    "tree. When there is neither, the program's message goes to standard\n"
+    "error and the exit status is 1.",
     run};
 
 namespace {
