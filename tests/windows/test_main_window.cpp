@@ -365,6 +365,7 @@ TEST(MainWindowArchive, ADamagedArchiveIsToldFirstNamingIt) {
     ASSERT_GE(ui.messages.size(), 2) << ui.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ui.messages[0], QStringLiteral("Архив повреждён \r\n") + archive);
     EXPECT_TRUE(ui.messages[1].contains(QStringLiteral("struct_main.txt"))) << ui.messages[1].toStdString();
+}
 
 // A page asked for by another program comes from the manual or not at all:
 // a climb, a rooted name or a link that leads out shows nothing of the
