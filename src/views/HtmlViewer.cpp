@@ -5,6 +5,7 @@
 #include "base/Cp1251.h"
 #include "base/PathUtils.h"
 #include "text/HtmlCharset.h"
+#include "text/PageNesting.h"
 #include "text/PagePreview.h"
 #include "views/BackgroundPageBuild.h"
 #include "views/Logging.h"
@@ -209,7 +210,9 @@ void THtmlViewer::showDocument(const QString &html, const QString &baseFolder) {
     m_pictures.clear();
     const QString shown = stripHidden(html);
     const QList<QRegularExpressionMatch> links = styleSheetLinks(shown);
-    const QString page = closeLinkTags(typeLinkedStyleSheets(shown, links));
+    // Last, on exactly what the parser gets: however the page nests, its
+    // parse stays short, for the top shown here as for the whole page.
+    const QString page = BoundPageNesting(closeLinkTags(typeLinkedStyleSheets(shown, links)));
     const qsizetype cut = page.size() >= kLongPageLength ? PagePreviewEnd(page, kPagePreviewLength) : -1;
     startFreshDocument();
     setHtml(cut < 0 ? page : page.left(cut));

@@ -1,0 +1,42 @@
+#pragma once
+// The platform's HTML parser spends time on every element that grows with how
+// deep the element sits, so a page nested a hundred thousand levels deep takes
+// minutes to parse. Before a page reaches that parser its nesting is bounded:
+// start tags that would open an element deeper than the limit are left out,
+// with the end tags that would close them, and the content of those elements
+// joins their parent. A page within the limit comes out as it went in.
+//
+// Depth is counted the way the platform's parser builds its element tree, not
+// the way a browser would: every '<' opens a tag (also "< b" in text), an
+// element with no end tag stays open, "<td>" closes up to its row, a new "<p>"
+// or "<li>" closes one directly around it, "<br>", "<hr>", "<img>" and
+// "<meta>" never hold content, and "<input>" and the other empty elements of
+// HTML do unless written "<input/>". Where the platform's rules are not
+// mirrored exactly the count errs high, never low.
+
+#include <QString>
+#include <QStringView>
+
+struct NestingLimits {
+    // Deep enough for any page written by hand or by a tool (table layouts
+    // nest a few dozen elements, unclosed <font> tags a few dozen more), and
+    // shallow enough that the parser's cost, which grows with depth times
+    // elements, stays small.
+    int depth = 256;
+    // Tables inside tables: laying them out takes about twice as long for each
+    // level (16 levels take seconds), and page layouts use a handful.
+    int tables = 8;
+};
+constexpr int kPageNestingLimit = NestingLimits().depth;
+constexpr int kPageTableNestingLimit = NestingLimits().tables;
+
+// The page with no element deeper than the limits allow. Start tags past them
+// are dropped with their end tags, and so is everything opened inside one; the empty elements of HTML ("<input>",
+// "<col>", ...) are closed in place ("<input/>") instead, as they hold nothing.
+// The same string (not a copy) when nothing is past the limit.
+QString BoundPageNesting(const QString &html, NestingLimits limits = {});
+
+// How deep the platform's parser would nest the elements of the page.
+int PageNestingDepth(QStringView html);
+// How deep it would nest tables in tables.
+int PageTableNestingDepth(QStringView html);
