@@ -343,6 +343,11 @@ TEST_F(HostileInputs, HostilePagesAndPicturesAreShownOrRefusedWithoutHangingTheW
          page("<img src=\"bomb.png\"><img src=\"cut.png\"><img src=\"missing.png\">")},
         {"random bytes", randomBytes(256 * 1024, 13)},
         {"a table of ten thousand cells", page("<table><tr>" + QByteArray("<td>x</td>").repeated(10000) + "</tr></table>")},
+        {"100,000 nested div", page(QByteArray("<div>").repeated(100000) + "deep" + QByteArray("</div>").repeated(100000))},
+        {"100,000 nested bold", page(QByteArray("<b>").repeated(100000) + "deep")},
+        {"100,000 nested tables",
+         page(QByteArray("<table><tr><td>").repeated(100000) + "deep" + QByteArray("</td></tr></table>").repeated(100000))},
+        {"100,000 nested lists", page(QByteArray("<ul><li>").repeated(100000) + "deep")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
