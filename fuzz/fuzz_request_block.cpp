@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const qsizetype zero = field.indexOf('\0');
     const QByteArray name = zero < 0 ? field : field.left(zero);
     require(request->Name == Cp1251::decode(name));
-    // What a companion sends for that request reads back the same.
+    // What a companion sends for that request reads back the same; with an
+    // empty name its block is one byte short of a request, and is none.
     const std::optional<CopyDataRequest> again = parseCopyData(makeCopyDataBlock(request->Code, name));
-    require(again && again->Code == request->Code && again->Name == request->Name);
+    require(again.has_value() == !name.isEmpty());
+    if (again) require(again->Code == request->Code && again->Name == request->Name);
     return 0;
 }

@@ -67,6 +67,6 @@ for target in "${targets[@]}"; do
 done
 
 echo "Executions per target so far (fuzz/runs.tsv):"
-awk -F'\t' 'NR > 1 { runs[$2] += $3; if ($5 != "ok") bad[$2]++ }
+awk -F'\t' 'NR > 1 { runs[$2] += $3; if ($5 == "finding") bad[$2]++ }
   END { for (t in runs) printf "  %-28s %12d%s\n", t, runs[t], (t in bad ? "  (findings)" : "") }' fuzz/runs.tsv | sort
 exit $status
