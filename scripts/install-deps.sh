@@ -3,7 +3,8 @@
 # Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev)
+packages=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
+  poppler-utils)  # pdftotext and pdfinfo read back what the print tests print
 
 missing=()
 for p in "${packages[@]}"; do

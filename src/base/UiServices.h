@@ -6,6 +6,22 @@
 
 #include <QString>
 
+class QPagedPaintDevice;
+
+// What a print dialog opens with, and what the reader chose in it.
+struct PrintDialogRequest {
+    int minPage = 1;
+    int maxPage = 1;
+    int fromPage = 1;  // proposed; the chosen range when pageRange is set
+    int toPage = 1;
+    bool pageRange = false;  // the reader chose pages rather than the whole document
+    // Print into this PDF file rather than onto the printer (how scripts and
+    // tests answer); empty when the printer was chosen in the dialog.
+    QString outputFile;
+    // The printer (a QPrinter) the desktop's dialog sets up; not owned.
+    QPagedPaintDevice *printer = nullptr;
+};
+
 class UiServices {
 public:
     virtual ~UiServices();
@@ -25,6 +41,13 @@ public:
     virtual QString folderDialog(const QString &title) {
         Q_UNUSED(title);
         return {};
+    }
+
+    // The print dialog; false when cancelled. Services without one answer
+    // "cancelled".
+    virtual bool printDialog(PrintDialogRequest &request) {
+        Q_UNUSED(request);
+        return false;
     }
 };
 

@@ -20,6 +20,9 @@ public:
     QString openFileDialog(const QString &filter) override;
     // Takes its answer from the same queue as the file dialogs.
     QString folderDialog(const QString &title) override;
+    // The same queue again: "FILE" prints the whole document into the PDF
+    // file FILE, "FILE*FROM-TO" pages FROM to TO of it.
+    bool printDialog(PrintDialogRequest &request) override;
 
     void queueAnswer(const QString &file);
     void queueCancel();

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -50,6 +52,32 @@ public:
         const QString folder = QFileDialog::getExistingDirectory(dialogParent(), title);
         recordShownMessage(QStringLiteral("answer"), folder);
         return folder;
+    }
+
+    // The system's print dialog on the program's printer: what the reader
+    // sets in it (printer, paper, copies) stays on that printer.
+    bool printDialog(PrintDialogRequest &request) override {
+        recordShownMessage(QStringLiteral("printDialog"),
+                           QStringLiteral("%1-%2").arg(request.minPage).arg(request.maxPage));
+        auto *printer = dynamic_cast<QPrinter *>(request.printer);
+        if (!printer) return false;
+        QPrintDialog dialog(printer, dialogParent());
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(request.minPage, request.maxPage);
+        dialog.setFromTo(request.fromPage, request.toPage);
+        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+        const bool confirmed = dialog.exec() == QDialog::Accepted;
+        request.pageRange = confirmed && (dialog.printRange() == QAbstractPrintDialog::PageRange ||
+                                          dialog.printRange() == QAbstractPrintDialog::Selection);
+        if (request.pageRange) {
+            request.fromPage = dialog.fromPage();
+            request.toPage = dialog.toPage();
+        }
+        recordShownMessage(QStringLiteral("answer"),
+                           !confirmed          ? QString()
+                           : request.pageRange ? QStringLiteral("%1-%2").arg(request.fromPage).arg(request.toPage)
+                                               : QStringLiteral("all"));
+        return confirmed;
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "base/TextUtils.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -139,4 +141,13 @@ std::optional<QCursor> cursorFromText(const QString &text) {
         if (word.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
             return QCursor(n.shape);
     return fromNumber(TextToInt(text));  // throws for anything else
+}
+
+void SetBusyCursor(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }

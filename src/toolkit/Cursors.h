@@ -28,3 +28,7 @@ QCursor customCursor(int number);
 // then shows what its parent shows. Text that is neither a known name nor an
 // integer throws ConversionError.
 std::optional<QCursor> cursorFromText(const QString &text);
+
+// True: the hour-glass over the whole program; false: what is pending is
+// handled first, then the cursor comes back. Calls pair up.
+void SetBusyCursor(bool busy);

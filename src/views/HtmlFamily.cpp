@@ -11,6 +11,7 @@
 #include "language/Arguments.h"
 #include "views/HtmlViewer.h"
 #include "views/PictureWindow.h"
+#include "views/PrintPaths.h"
 #include "views/SkHtml.h"
 #include "views/SkTree.h"
 #include "views/SkTreeEx.h"
@@ -106,6 +107,9 @@ void registerHtmlCommands() {
             view->Viewer->finishLoading();
             view->Viewer->selectAll();
         }
+    });
+    RegisterCommand(QStringLiteral("html_print"), [](CommandCall &c) {
+        if (TSkHtml *view = viewOf(c)) PrintHtml(*view->Viewer);
     });
 }
 

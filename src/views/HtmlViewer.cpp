@@ -9,6 +9,7 @@
 #include "text/PagePreview.h"
 #include "views/BackgroundPageBuild.h"
 #include "views/Logging.h"
+#include "views/MetaFilePrinter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -477,4 +478,19 @@ QImage THtmlViewer::readPicture(const QString &name, const QUrl &url) {
     QImage image;
     if (!image.loadFromData(bytes)) return placeholderImage();
     return image;
+}
+
+int THtmlViewer::NumPrinterPages(const QPrinter &printer) {
+    finishLoading();
+    return CountPrintedPages(*document(), printer, PrintScale);
+}
+
+bool THtmlViewer::PrintPreview(TMetaFilePrinter &pages) {
+    finishLoading();
+    return pages.layOut(*document(), {PrintScale, OnPrintHeader, OnPageEvent});
+}
+
+PrintOutcome THtmlViewer::PrintPages(QPrinter &printer, int first, int last) {
+    finishLoading();
+    return PrintDocument(*document(), printer, first, last, {PrintScale, OnPrintHeader, OnPageEvent});
 }

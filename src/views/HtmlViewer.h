@@ -8,7 +8,9 @@
 // same scroll position and selection. Whatever needs the whole page (finding,
 // anchors, positions below the top, selecting all) calls finishLoading().
 
+#include "views/DocumentPrint.h"
 #include "views/PageHistory.h"
+#include "views/PrintEvents.h"
 
 #include <QHash>
 #include <QImage>
@@ -18,6 +20,8 @@
 #include <optional>
 
 class BackgroundPageBuild;
+class QPrinter;
+class TMetaFilePrinter;
 class ResourceProvider;
 class QMovie;
 class QRegularExpressionMatch;
@@ -64,6 +68,20 @@ public:
 
     // Elements whose style hides them (display:none) cut out of the markup.
     static QString stripHidden(const QString &html);
+
+    // Printing the page shown, the whole of it. 1 is normal size; 1.25
+    // prints at 80 %.
+    double PrintScale = 1.0;
+    // Drawn on every printed page (see TPagePrinted); none when empty.
+    TPagePrinted OnPrintHeader;
+    // Told of formatting and of each page (see TPageEvent); none when empty.
+    TPageEvent OnPageEvent;
+    // How many pages the page makes on the printer's paper.
+    int NumPrinterPages(const QPrinter &printer);
+    // Lays the page out into the page set; false when the page event stopped it.
+    bool PrintPreview(TMetaFilePrinter &pages);
+    // Prints pages first to last (from 1; kAllPages for "to the end").
+    PrintOutcome PrintPages(QPrinter &printer, int first, int last);
 
 signals:
     void historyChanged();

@@ -1,0 +1,57 @@
+#include "views/PagedDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace {
+
+// A clone keeps the source's added resources but not the pictures the page
+// view loaded on demand; without them a printed page would show none.
+void copyPictures(const QTextDocument &source, QTextDocument &copy) {
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QUrl name(format.toImageFormat().name());
+            if (copy.resource(QTextDocument::ImageResource, name).isValid()) continue;
+            const QVariant picture = source.resource(QTextDocument::ImageResource, name);
+            if (picture.isValid()) copy.addResource(QTextDocument::ImageResource, name, picture);
+        }
+}
+
+}  // namespace
+
+PagedDocument::PagedDocument(const QTextDocument &source, QSizeF pageSize, double printScale)
+    : m_document(source.clone()), m_pageSize(pageSize), m_scale(printScale > 0 ? printScale : 1.0) {
+    copyPictures(source, *m_document);
+    m_document->setPageSize(m_pageSize * m_scale);
+}
+
+PagedDocument::~PagedDocument() = default;
+
+int PagedDocument::pageCount() const { return m_document->pageCount(); }
+
+bool PagedDocument::drawPage(QPainter &painter, int index, const TPagePrinted &header) const {
+    const QSizeF laidOut = m_pageSize * m_scale;
+    const QRectF view(QPointF(0, index * laidOut.height()), laidOut);
+    painter.save();
+    painter.scale(1 / m_scale, 1 / m_scale);
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    // Paper is white whatever the desktop's colours: text prints black.
+    context.palette.setColor(QPalette::Text, Qt::black);
+    m_document->documentLayout()->draw(&painter, context);
+    painter.restore();
+    bool stop = false;
+    if (header) {
+        painter.save();
+        header(painter, index + 1, qRound(m_pageSize.width()), qRound(m_pageSize.height()), stop);
+        painter.restore();
+    }
+    return !stop;
+}
