@@ -297,14 +297,14 @@ TEST_F(HostileInputs, BrokenStructureFilesBuildWhatTheyCanAndSayWhatTheyCannot) 
          "[self]\r\ntype=panel\r\nmaster=self\r\n",
          QStringLiteral("Объект self: не найден контейнер self")},
         {"huge numbers", "[main]\r\ntype=form\r\nwidth=99999999999\r\nheight=-99999999\r\nleft=2147483647\r\n"
-                         "[b]\r\ntype=button\r\nwidth=2147483647\r\nheight=2147483647\r\nfont=x*99999*$FFFFFF*b\r\n"},
-        {"a value of a megabyte", "[main]\r\ntype=form\r\ncaption=" + QByteArray(1 << 20, 'c') + "\r\n"},
-        {"panels nested three thousand deep", deep},
+                         "[b]\r\ntype=button\r\nwidth=2147483647\r\nheight=2147483647\r\nfont=x*99999*$FFFFFF*b\r\n", {}},
+        {"a value of a megabyte", "[main]\r\ntype=form\r\ncaption=" + QByteArray(1 << 20, 'c') + "\r\n", {}},
+        {"panels nested three thousand deep", deep, {}},
         {"twenty thousand sections", many, QStringLiteral("Слишком много разделов")},
-        {"random bytes", randomBytes(32 * 1024, 11)},
-        {"another encoding (UTF-16)", utf16},
+        {"random bytes", randomBytes(32 * 1024, 11), {}},
+        {"another encoding (UTF-16)", utf16, {}},
         {"actions that run themselves",
-         "[main]\r\ntype=form\r\naction=click*b\r\n[b]\r\ntype=button\r\naction=click*b//click*b//click*b\r\n"},
+         "[main]\r\ntype=form\r\naction=click*b\r\n[b]\r\ntype=button\r\naction=click*b//click*b//click*b\r\n", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,7 +434,9 @@ TEST_F(HostileInputs, AFloodOfRequestsIsAnsweredInTurnAndShowsNothingOutside) {
         QByteArray last(16, '\0');
         sendRawRequest(guardName(), last + "pages\\a.htm" + '\0');
     });
-    run = viewer(archive(), script, RunLimits{120000});
+    RunLimits limits;
+    limits.timeoutMs = 120000;
+    run = viewer(archive(), script, limits);
     flood.join();
     expectViewerHeld(run);
     // Each request is told on its own here, as nothing in a scripted run
