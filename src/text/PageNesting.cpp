@@ -297,6 +297,7 @@ Walked walk(QStringView html, NestingLimits limits, QString *out) {
         copied = to;
     };
     PageElementCounts &counts = walked.counts;
+    bool flatTables = false, flatLists = false;
     Tag tag;
     while (reader.next(tag)) {
         // An element with no name is never one that others go into.
@@ -318,10 +319,13 @@ Walked walk(QStringView html, NestingLimits limits, QString *out) {
             }
             ++counts.styles;
         }
+        // Flattening starts at the first cell or item past its cap, so that
+        // a page within the caps is left as it is.
         const Flat table = tableMarkup(tag.name, tag.ending);
         const Flat list = table == Flat::None ? listMarkup(tag.name, tag.ending) : Flat::None;
-        if ((table != Flat::None && counts.cells >= limits.cells) ||
-            (list != Flat::None && counts.listItems >= limits.listItems)) {
+        flatTables = flatTables || (table == Flat::Cell && counts.cells >= limits.cells);
+        flatLists = flatLists || (list == Flat::Item && counts.listItems >= limits.listItems);
+        if ((table != Flat::None && flatTables) || (list != Flat::None && flatLists)) {
             const Flat flat = table != Flat::None ? table : list;
             cut(tag.begin, tag.next, flat == Flat::Cell ? u" " : flat == Flat::Drop ? u"" : u"<br>");
             continue;

@@ -40,11 +40,11 @@ const std::vector<ShapeCase> &shapeCases() {
         {"StyleNeverClosed", page(rep("<style>b</style>", 3) + "<style>x"), {0, 3, 0, 0},
          QStringLiteral("<html><body>") + rep("<style>b</style>", 3)},
         {"SiblingTables", page(rep("<table><tr><td>x</td></tr></table>", 6)), {0, 0, 4, 0},
-         page(rep("<table><tr><td>x</td></tr></table>", 3) + "<table><tr><td>x" + "<br> x<br> x")},
+         page(rep("<table><tr><td>x</td></tr></table>", 4) + "<table><tr> x" + "<br> x")},
         {"RowsOfOneTable", page("<table>" + rep("<tr><td>a</td><th>b</th></tr>", 3) + "</table>"), {0, 0, 4, 0},
-         page("<table>" + rep("<tr><td>a</td><th>b</th></tr>", 1) + "<tr><td>a</td><th>b" + "<br> a b")},
+         page("<table>" + rep("<tr><td>a</td><th>b</th></tr>", 2) + "<tr> a b")},
         {"SiblingLists", page(rep("<ul><li>x</li></ul>", 8)), {0, 0, 0, 6},
-         page(rep("<ul><li>x</li></ul>", 5) + "<ul><li>x" + "<br>x<br>x")},
+         page(rep("<ul><li>x</li></ul>", 6) + "<ul><br>x" + "<br>x")},
         {"ItemsOfOneList", page("<ol>" + rep("<li>x", 9) + "</ol>"), {0, 0, 0, 6},
          page("<ol>" + rep("<li>x", 6) + rep("<br>x", 3))},
         {"EveryShapeAtOnce",
@@ -76,6 +76,14 @@ TEST_P(FlatShapes, ComeDownToTheCapsAndKeepTheirWords) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FlatShapes, testing::ValuesIn(shapeCases()),
                          [](const testing::TestParamInfo<ShapeCase> &info) { return std::string(info.param.name); });
+
+// A page holding exactly as many as the caps allow is left as it is, the
+// end tags after its last cell and item included.
+TEST(PageFlatCaps, APageAtTheCapsIsTheSameString) {
+    const QString html = page(rep("<style>a</style>", 3) + rep("<img>", 5) + rep("<table><tr><td>t</td></tr></table>", 4) +
+                              "<ul>" + rep("<li>l</li>", 6) + "</ul>");
+    EXPECT_EQ(BoundPageNesting(html, kSmall).constData(), html.constData());
+}
 
 TEST(PageFlatCaps, CountsFollowTheTags) {
     const PageElementCounts counts =
