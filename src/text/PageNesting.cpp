@@ -298,6 +298,7 @@ Walked walk(QStringView html, NestingLimits limits, QString *out) {
     };
     PageElementCounts &counts = walked.counts;
     bool flatTables = false, flatLists = false;
+    std::vector<int> listItems;  // items so far of each open list, innermost last
     Tag tag;
     while (reader.next(tag)) {
         // An element with no name is never one that others go into.
@@ -324,14 +325,23 @@ Walked walk(QStringView html, NestingLimits limits, QString *out) {
         const Flat table = tableMarkup(tag.name, tag.ending);
         const Flat list = table == Flat::None ? listMarkup(tag.name, tag.ending) : Flat::None;
         flatTables = flatTables || (table == Flat::Cell && counts.cells >= limits.cells);
-        flatLists = flatLists || (list == Flat::Item && counts.listItems >= limits.listItems);
+        flatLists = flatLists || (list == Flat::Item && (counts.listItems >= limits.listItems ||
+                                                         (!listItems.empty() && listItems.back() >= limits.itemsInOneList)));
         if ((table != Flat::None && flatTables) || (list != Flat::None && flatLists)) {
             const Flat flat = table != Flat::None ? table : list;
             cut(tag.begin, tag.next, flat == Flat::Cell ? u" " : flat == Flat::Drop ? u"" : u"<br>");
             continue;
         }
         if (table == Flat::Cell) ++counts.cells;
-        if (list == Flat::Item) ++counts.listItems;
+        if (list == Flat::Item) {
+            ++counts.listItems;
+            // Items outside any list count as one list of their own.
+            if (listItems.empty()) listItems.push_back(0);
+            counts.itemsInOneList = std::max(counts.itemsInOneList, ++listItems.back());
+        } else if (list == Flat::Drop && tag.name != u"li") {
+            if (!tag.ending) listItems.push_back(0);
+            else if (!listItems.empty()) listItems.pop_back();
+        }
         const int id = open.idOf(tag.name);
         if (tag.ending) {
             const qsizetype at = open.innermost(id);
@@ -367,7 +377,7 @@ QString BoundPageNesting(const QString &html, NestingLimits limits) {
 }
 
 namespace {
-constexpr NestingLimits kNoLimits{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+constexpr NestingLimits kNoLimits{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
 }  // namespace
 
 int PageNestingDepth(QStringView html) { return walk(html, kNoLimits, nullptr).deepest; }

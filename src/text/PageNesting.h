@@ -34,11 +34,13 @@ struct NestingLimits {
     // are left out, and so are style elements (with their rules); past the
     // caps, table and list markup is flattened: a row or an item starts a
     // new line, a cell is a space, and the rest of the markup goes. Each cap
-    // is far above what a page written by hand or by a tool holds.
+    // is far above what a page written by hand or by a tool holds (a long
+    // page of a thousand small tables keeps them all).
     int pictures = 1000;
     int styles = 64;
-    int cells = 3000;
-    int listItems = 2000;
+    int cells = 10000;
+    int listItems = 20000;
+    int itemsInOneList = 1000;
 };
 constexpr int kPageNestingLimit = NestingLimits().depth;
 constexpr int kPageTableNestingLimit = NestingLimits().tables;
@@ -58,6 +60,7 @@ struct PageElementCounts {
     int styles = 0;
     int cells = 0;
     int listItems = 0;
+    int itemsInOneList = 0;  // the most in one list
 };
 PageElementCounts CountPageElements(QStringView html);
 

@@ -15,12 +15,12 @@ namespace {
 QString rep(const char *piece, int times) { return QString::fromUtf8(piece).repeated(times); }
 
 // Small caps, so that each shape passes its own by a little.
-constexpr NestingLimits kSmall{256, 8, 5, 3, 4, 6};
+constexpr NestingLimits kSmall{256, 8, 5, 3, 4, 9, 6};
 
 struct ShapeCase {
     const char *name;
     QString html;
-    PageElementCounts after;  // as CountPageElements gives them for the bounded page
+    PageElementCounts after;  // as CountPageElements gives them for the bounded page (most in one list aside)
     QString expected;         // the bounded page, when it is worth spelling out
 };
 
@@ -43,8 +43,11 @@ const std::vector<ShapeCase> &shapeCases() {
          page(rep("<table><tr><td>x</td></tr></table>", 4) + "<table><tr> x" + "<br> x")},
         {"RowsOfOneTable", page("<table>" + rep("<tr><td>a</td><th>b</th></tr>", 3) + "</table>"), {0, 0, 4, 0},
          page("<table>" + rep("<tr><td>a</td><th>b</th></tr>", 2) + "<tr> a b")},
-        {"SiblingLists", page(rep("<ul><li>x</li></ul>", 8)), {0, 0, 0, 6},
-         page(rep("<ul><li>x</li></ul>", 6) + "<ul><br>x" + "<br>x")},
+        {"SiblingLists", page(rep("<ul><li>x</li></ul>", 11)), {0, 0, 0, 9},
+         page(rep("<ul><li>x</li></ul>", 9) + "<ul><br>x" + "<br>x")},
+        // Items of an outer list count on past a list inside it.
+        {"ItemsAroundInnerLists", page("<ul>" + rep("<li>x<ol></ol>", 8) + "</ul>"), {0, 0, 0, 6},
+         page("<ul>" + rep("<li>x<ol></ol>", 6) + "<br>x<br>x")},
         {"ItemsOfOneList", page("<ol>" + rep("<li>x", 9) + "</ol>"), {0, 0, 0, 6},
          page("<ol>" + rep("<li>x", 6) + rep("<br>x", 3))},
         {"EveryShapeAtOnce",
@@ -81,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FlatShapes, testing::ValuesIn(shapeCases()),
 // end tags after its last cell and item included.
 TEST(PageFlatCaps, APageAtTheCapsIsTheSameString) {
     const QString html = page(rep("<style>a</style>", 3) + rep("<img>", 5) + rep("<table><tr><td>t</td></tr></table>", 4) +
-                              "<ul>" + rep("<li>l</li>", 6) + "</ul>");
+                              "<ul>" + rep("<li>l</li>", 6) + "</ul><ol><li>a<li>b</ol><li>c");
     EXPECT_EQ(BoundPageNesting(html, kSmall).constData(), html.constData());
 }
 
