@@ -2,6 +2,8 @@
 // then parsing and laying out the page, against parsing and laying out the
 // page as it is. The baseline runs only where it ends within seconds
 // (5,000 levels; 12 tables); the bounded runs go to 100,000 levels.
+// Flat shapes likewise: many pictures in one paragraph, style elements,
+// sibling tables and lists, and one list of many items, bounded and not.
 
 #include "text/PageNesting.h"
 
@@ -58,6 +60,42 @@ BENCHMARK(BM_UnboundedNestedPage)
     ->Args({3, 12})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+struct FlatShape {
+    const char *lead;
+    const char *piece;
+    int times;
+};
+constexpr FlatShape kFlatShapes[] = {
+    {"<p>", "<img/>", 10000},
+    {"", "<style>p { color: red }</style>", 5000},
+    {"", "<table><tr><td>x</td></tr></table>", 100000},
+    {"", "<ul><li>x</li></ul>", 100000},
+    {"<ul>", "<li>x", 20000},
+};
+
+QString flatPage(const FlatShape &shape) {
+    return QStringLiteral("<html><body>") + QLatin1String(shape.lead) +
+           QString::fromLatin1(shape.piece).repeated(shape.times) + QStringLiteral("the end</body></html>");
+}
+
+void BM_BoundedFlatPage(benchmark::State &state) {
+    const FlatShape &shape = kFlatShapes[state.range(0)];
+    const QString html = flatPage(shape);
+    for (auto _ : state) parseAndLayOut(BoundPageNesting(html));
+    state.SetLabel(QStringLiteral("%1 x %2").arg(shape.times).arg(QLatin1String(shape.piece)).toStdString());
+}
+BENCHMARK(BM_BoundedFlatPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The baseline: each flat page as it is, once (pictures and list items take
+// some seconds each).
+void BM_UnboundedFlatPage(benchmark::State &state) {
+    const FlatShape &shape = kFlatShapes[state.range(0)];
+    const QString html = flatPage(shape);
+    for (auto _ : state) parseAndLayOut(html);
+    state.SetLabel(QStringLiteral("%1 x %2").arg(shape.times).arg(QLatin1String(shape.piece)).toStdString());
+}
+BENCHMARK(BM_UnboundedFlatPage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The bound alone on a usual page it leaves as it is: the cost every page pays.
 void BM_BoundUsualPage(benchmark::State &state) {

@@ -2,6 +2,7 @@
 // Windows-1251 HTML: Cyrillic text, markup, tables, references, scripts and
 // comments) and on the sample manual:
 // - building the index (once per book), against the HTML's size;
+// - building it for one 50 MB page: the memory held against the page's size;
 // - a worst-case query (a word on one page only, and a word on none), next
 //   to the page-by-page walk and a bare memmem over the same buffer (the
 //   coded text of the book, the plain runs of the sample; and, for
@@ -59,6 +60,56 @@ void BM_BuildIndex(benchmark::State &state) {
     state.counters["words"] = double(index.codedText().dictionary().wordCount());
 }
 BENCHMARK(BM_BuildIndex)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The process's resident memory now (VmRSS) or at its peak since the last
+// reset (VmHWM), in bytes (Linux; 0 elsewhere). Writing 5 to clear_refs
+// starts the peak anew.
+void resetPeakResident() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+qint64 residentField(const QByteArray &field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
+}
+
+// One page of the generated book's prose as large as the argument (in MB):
+// the memory the build holds for it, by its own tally and as the system
+// sees it, against the page's size.
+void BM_BuildOneLargePage(benchmark::State &state) {
+    const qsizetype wanted = state.range(0) << 20;
+    QByteArray page = "<html><body>\r\n";
+    for (const SearchPage &entry : generatedBook().pages) {
+        const std::optional<QByteArray> bytes = generatedBook().loader()(entry.file);
+        const qsizetype body = bytes->indexOf("<body>");
+        page += bytes->mid(body < 0 ? 0 : body + 6);
+        if (page.size() >= wanted) break;
+    }
+    while (page.size() < wanted) page += page.left(wanted - page.size());
+    const QList<SearchPage> pages = {{QStringLiteral("big.htm"), QStringLiteral("Big")}};
+    const SearchPageLoader load = [&page](const QString &) { return std::optional<QByteArray>(page); };
+    SearchIndex index;
+    qint64 rss = 0, before = 0;
+    for (auto _ : state) {
+        index = SearchIndex();
+        before = residentField("VmRSS:");
+        resetPeakResident();
+        index.build(pages, load);
+        rss = residentField("VmHWM:");
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+    state.counters["page_MB"] = double(page.size()) / 1e6;
+    state.counters["text_MB"] = double(index.textBytes()) / 1e6;
+    state.counters["held_peak_MB"] = double(index.peakHeldBytes()) / 1e6;
+    state.counters["held_per_page"] = double(index.peakHeldBytes()) / double(page.size());
+    // The peak less what the process held before (the page and the book).
+    state.counters["rss_build_MB"] = double(rss - before) / 1e6;
+    state.counters["rss_build_per_page"] = double(rss - before) / double(page.size());
+}
+BENCHMARK(BM_BuildOneLargePage)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void setTextCounters(benchmark::State &state, const SearchIndex &index) {
     state.SetBytesProcessed(state.iterations() * index.textBytes());

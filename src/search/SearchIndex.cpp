@@ -1,6 +1,7 @@
 #include "search/SearchIndex.h"
 
 #include "base/Cp1251.h"
+#include "search/HeldBytes.h"
 #include "search/Logging.h"
 #include "search/RunExtraction.h"
 #include "search/WordCodedBuilder.h"
@@ -55,6 +56,12 @@ QString FoldSearchRun(QStringView run) {
 
 QString FoldSearchQuery(const QString &query) { return query.toLower(); }
 
+namespace {
+qsizetype runsBytes(const PageRuns &runs) {
+    return runs.narrow.capacity() + runs.wide.capacity() * qsizetype(sizeof(QChar));
+}
+}  // namespace
+
 bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &load,
                         const SearchBuildOptions &options) {
     *this = SearchIndex();
@@ -62,6 +69,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
     QElapsedTimer clock;
     clock.start();
     qsizetype pageBytes = 0;  // for the log
+    HeldBytes held;
 
     QHash<QString, int> byName;
     QList<QString> names;
@@ -108,6 +116,7 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
             }
             batchBytes += page->size();
             pageBytes += page->size();
+            held.hold(page->capacity());
             bytes.push_back(std::move(*page));
         }
         // A small book, read whole in this first batch, keeps its runs plain
@@ -115,14 +124,19 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
         if (done == 0 && int(bytes.size()) == total &&
             batchBytes <= std::min<qsizetype>(options.plainUpTo, std::numeric_limits<quint32>::max())) {
             PageRuns runs;
-            for (const QByteArray &page : bytes) {
+            for (QByteArray &page : bytes) {
                 if (stopped()) {
                     qCDebug(lcSearch, "Stopped building the search index after %d of %d pages", done, total);
                     *this = SearchIndex();
                     return false;
                 }
                 ExtractPageRuns(page, runs);
+                held.hold(runsBytes(runs));
+                const qsizetype before = m_plain.memoryBytes();
                 m_plain.addPage(runs);
+                held.hold(m_plain.memoryBytes() - before);
+                held.release(runsBytes(runs) + page.capacity());
+                page = QByteArray();
             }
             m_plain.squeeze();
             m_isPlain = true;
@@ -130,13 +144,25 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
             if (options.progress) options.progress(done, total);
             break;
         }
-        if (!builder) builder.emplace(threads, total);
+        if (!builder) {
+            builder.emplace(threads, total);
+            held.hold(builder->heldBytes());
+        }
         std::atomic_int next{0};
         const auto work = [&](int worker) {
             PageRuns runs;
             for (int i = next++; i < int(bytes.size()) && !stopped(); i = next++) {
                 ExtractPageRuns(bytes[i], runs);
+                held.hold(runsBytes(runs));
+                // The runs are all the builder needs: a large page's bytes
+                // are not held while its words are coded.
+                held.release(bytes[i].capacity());
+                bytes[i] = QByteArray();
+                const qsizetype before = builder->heldBytes(worker);
                 builder->addPage(worker, done + i, runs);
+                held.hold(builder->heldBytes(worker) - before);
+                held.release(runsBytes(runs));
+                runs = PageRuns();
             }
         };
         // A thread is started only for as much work as its start costs.
@@ -154,13 +180,14 @@ bool SearchIndex::build(const QList<SearchPage> &pages, const SearchPageLoader &
         done += int(bytes.size());
         if (options.progress) options.progress(done, total);
     }
+    m_peakHeldBytes = held.peak();
     if (builder) m_text = builder->finish(threads);
     std::sort(m_missing.begin(), m_missing.end());
     m_built = true;
     qCInfo(lcSearch, "Built the search index of %d pages (%d entries listed, %d of them missing) from %lld bytes "
-                     "of pages: %lld bytes of %s text, %lld ms",
+                     "of pages: %lld bytes of %s text, %lld bytes held at most while reading, %lld ms",
            total, int(pages.size()), int(m_missing.size()), qlonglong(pageBytes), qlonglong(textBytes()),
-           m_isPlain ? "plain" : "word-coded", qlonglong(clock.elapsed()));
+           m_isPlain ? "plain" : "word-coded", qlonglong(m_peakHeldBytes), qlonglong(clock.elapsed()));
     return true;
 }
 

@@ -87,6 +87,12 @@ public:
     // Memory the extracted text takes: the plain runs, or the codes,
     // dictionary and page starts.
     qsizetype textBytes() const { return m_isPlain ? m_plain.memoryBytes() : m_text.memoryBytes(); }
+    // The most memory the build held at once while it read and split the
+    // pages: pages not yet split, their runs, and the word coder's ids and
+    // words (the finished text, textBytes(), comes on top). A page is let go
+    // as soon as its runs are out, so one large page costs a small multiple
+    // of its size, whatever its shape.
+    qsizetype peakHeldBytes() const { return m_peakHeldBytes; }
     // Whether the runs are kept plain rather than word-coded.
     bool isPlain() const { return m_isPlain; }
     // The word-coded text of the distinct pages (a name listed twice is one
@@ -100,6 +106,7 @@ private:
     WordCodedText m_text;
     PlainSearchText m_plain;
     bool m_isPlain = false;
+    qsizetype m_peakHeldBytes = 0;
     QList<int> m_missing;
     bool m_built = false;
 };

@@ -56,12 +56,40 @@ WordCodedBuilder::WordCodedBuilder(int workers, int pages)
     for (Worker &w : m_workers) w.table.add(kEndKey);
 }
 
+namespace {
+
+// The words and run ends "\nrun\nrun..." splits into: a space ends a word,
+// a '\n' a word and its run, and the end does both (the leading '\n' opens
+// the first run rather than closing one).
+template <typename Char>
+qsizetype idCount(const Char *begin, const Char *end) {
+    if (begin == end) return 0;
+    return qsizetype(std::count(begin, end, Char(' '))) + 2 * qsizetype(std::count(begin, end, Char(kRunBreak)));
+}
+
+}  // namespace
+
+qsizetype WordCodedBuilder::heldBytes(int worker) const {
+    const Worker &w = m_workers[size_t(worker)];
+    qsizetype bytes = qsizetype(w.keys.capacity() * sizeof(WordTable::Key)) + w.scratch.capacity() + w.table.memoryBytes();
+    for (const std::vector<quint32> &chunk : w.ids) bytes += qsizetype(chunk.capacity() * sizeof(quint32));
+    return bytes;
+}
+
+qsizetype WordCodedBuilder::heldBytes() const {
+    qsizetype bytes = qsizetype(m_pages.capacity() * sizeof(Span));
+    for (int worker = 0; worker < int(m_workers.size()); ++worker) bytes += heldBytes(worker);
+    return bytes;
+}
+
 void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
     Worker &w = m_workers[size_t(worker)];
-    // At most a word and an end of run per character, and one more per part.
-    const qsizetype most = 2 * (runs.narrow.size() + runs.wide.size()) + 2;
-    if (w.ids.empty() || w.ids.back().capacity() - w.ids.back().size() < size_t(most))
-        w.ids.emplace_back().reserve(size_t(std::max<qsizetype>(most, 1 << 20)));
+    // The page's ids exactly, so that a large page costs no more than its
+    // words: the chunk is reserved once and never grows.
+    const qsizetype count = idCount(runs.narrow.cbegin(), runs.narrow.cend()) +
+                            idCount(runs.wide.utf16(), runs.wide.utf16() + runs.wide.size());
+    if (w.ids.empty() || w.ids.back().capacity() - w.ids.back().size() < size_t(count))
+        w.ids.emplace_back().reserve(size_t(std::max<qsizetype>(count, kChunkIds)));
     std::vector<quint32> &ids = w.ids.back();
     Span &span = m_pages[size_t(page)];
     span.worker = worker;
@@ -69,21 +97,30 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
     span.offset = qsizetype(ids.size());
 
     // "\nrun\nrun...": a space ends a word, a '\n' or the end a word and its run.
-    // The words are gathered first so that their slots can be fetched ahead.
+    // The words are gathered a block at a time so that their slots can be
+    // fetched ahead; the block, not the page, bounds the keys held.
     if (!runs.narrow.isEmpty()) {
-        // Room for every key the page can give, so they are written without checks.
-        if (w.keys.size() < size_t(most)) w.keys.resize(size_t(most));
+        // Room for a block and the keys one more boundary adds, written without checks.
+        if (w.keys.size() < kKeyBlock + 2) w.keys.resize(kKeyBlock + 2);
         WordTable::Key *const keys = w.keys.data();
-        size_t count = 0;
+        size_t pending = 0;
+        const auto flush = [&] {
+            for (size_t i = 0; i < pending; ++i) {
+                if (i + kAhead < pending) w.table.prefetch(keys[i + kAhead]);
+                ids.push_back(keys[i].tail == kEndKeyTail ? 0 : w.table.add(keys[i]));
+            }
+            pending = 0;
+        };
         const char *const end = runs.narrow.constData() + runs.narrow.size();
         const auto addKey = [&](const char *word, const char *wordEnd) {
-            WordTable::setKey(keys[count++], QByteArrayView(word, wordEnd - word), end - word >= 12);
+            WordTable::setKey(keys[pending++], QByteArrayView(word, wordEnd - word), end - word >= 12);
         };
         const char *word = runs.narrow.constData() + 1;
         const auto boundary = [&](const char *at) {
             addKey(word, at);
-            if (*at == kRunBreak) keys[count++].tail = kEndKeyTail;
+            if (*at == kRunBreak) keys[pending++].tail = kEndKeyTail;
             word = at + 1;
+            if (pending >= kKeyBlock) flush();
         };
         const char *p = word;
 #if defined(__SSE2__)
@@ -99,11 +136,8 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
         for (; p < end; ++p)
             if (*p == ' ' || *p == kRunBreak) boundary(p);
         addKey(word, end);
-        keys[count++].tail = kEndKeyTail;
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) w.table.prefetch(keys[i + kAhead]);
-            ids.push_back(keys[i].tail == kEndKeyTail ? 0 : w.table.add(keys[i]));
-        }
+        keys[pending++].tail = kEndKeyTail;
+        flush();
     }
     if (!runs.wide.isEmpty()) {
         const QStringView wide = QStringView(runs.wide).sliced(1);
@@ -121,6 +155,7 @@ void WordCodedBuilder::addPage(int worker, int page, const PageRuns &runs) {
         }
     }
     span.count = qsizetype(ids.size()) - span.offset;
+    Q_ASSERT(span.count == count);
 }
 
 WordCodedText WordCodedBuilder::finish(int threads, qsizetype wordsPerThread) {

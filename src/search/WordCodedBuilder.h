@@ -20,6 +20,18 @@ public:
     // added holds no runs.
     void addPage(int worker, int page, const PageRuns &runs);
 
+    // The memory the builder holds now: the pages' word ids, the words, and
+    // the scratch a page is split with. A page adds its ids (four bytes a
+    // word) and its new words, never a multiple of its own size.
+    qsizetype heldBytes() const;
+    // The same for one slot; safe on the thread that owns it while others add.
+    qsizetype heldBytes(int worker) const;
+
+    // Words split from a page before they are looked up together.
+    static constexpr size_t kKeyBlock = 16 * 1024;
+    // The ids of small pages share chunks of this many.
+    static constexpr qsizetype kChunkIds = 1 << 20;
+
     // The coded text, written with up to threads threads, and with one
     // thread for no less than wordsPerThread words of the book (starting a
     // thread costs as much as coding some hundred thousand words).

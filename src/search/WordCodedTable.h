@@ -69,6 +69,10 @@ public:
     quint32 add(QByteArrayView word) { return add(keyOf(word)); }
 
     quint32 size() const { return quint32(m_starts.size() - 1); }
+    // What the words, their starts and the slots take.
+    qsizetype memoryBytes() const {
+        return qsizetype(m_bytes.capacity() + m_starts.capacity() * sizeof(qsizetype) + m_slots.capacity() * sizeof(Slot));
+    }
     QByteArrayView word(quint32 id) const {
         return QByteArrayView(m_bytes.data() + m_starts[id], m_starts[id + 1] - m_starts[id]);
     }

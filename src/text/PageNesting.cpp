@@ -99,6 +99,9 @@ public:
         }
     }
 
+    // Goes on reading at pos (past what the caller has taken out).
+    void skipTo(qsizetype pos) { m_pos = std::max(m_pos, std::min(pos, m_html.size())); }
+
 private:
     bool at(char16_t c) const { return m_pos < m_html.size() && m_html[m_pos] == c; }
     void eatSpace() {
@@ -252,8 +255,31 @@ private:
 struct Walked {
     int deepest = 0;       // the deepest nesting met
     int deepestTables = 0;  // ... of tables in tables
+    PageElementCounts counts;  // of the flat shapes kept
     bool changed = false;  // something was left out (and `out` holds the bounded page)
 };
+
+// The markup of tables and lists, which past the caps is flattened.
+enum class Flat { None, Cell, Row, Item, Drop };
+Flat tableMarkup(QStringView name, bool ending) {
+    if (name == u"td" || name == u"th") return ending ? Flat::Drop : Flat::Cell;
+    if (name == u"tr") return ending ? Flat::Drop : Flat::Row;
+    static const QStringView others[] = {u"table", u"thead", u"tbody", u"tfoot", u"caption", u"col", u"colgroup"};
+    return std::find(std::begin(others), std::end(others), name) != std::end(others) ? Flat::Drop : Flat::None;
+}
+Flat listMarkup(QStringView name, bool ending) {
+    if (name == u"li") return ending ? Flat::Drop : Flat::Item;
+    return name == u"ul" || name == u"ol" ? Flat::Drop : Flat::None;
+}
+
+// Where a style element that starts reading at `from` ends: past its end tag,
+// or at the end of the page.
+qsizetype styleEnd(QStringView html, qsizetype from) {
+    const qsizetype end = html.indexOf(u"</style", from, Qt::CaseInsensitive);
+    if (end < 0) return html.size();
+    const qsizetype close = html.indexOf(u'>', end);
+    return close < 0 ? html.size() : close + 1;
+}
 
 // Walks the page's tags, keeping the elements within the limits and leaving
 // the rest out; `out`, when given, gets the bounded page if it differs.
@@ -270,10 +296,52 @@ Walked walk(QStringView html, NestingLimits limits, QString *out) {
         out->append(insert);
         copied = to;
     };
+    PageElementCounts &counts = walked.counts;
+    bool flatTables = false, flatLists = false;
+    std::vector<int> listItems;  // items so far of each open list, innermost last
     Tag tag;
     while (reader.next(tag)) {
         // An element with no name is never one that others go into.
         if (tag.name.isEmpty()) continue;
+        // The flat shapes first: what goes past their caps never reaches the
+        // nesting rules, in this walk as in a walk of the bounded page.
+        if (!tag.ending && tag.name == u"img") {
+            if (counts.pictures >= limits.pictures) {
+                cut(tag.begin, tag.next, {});
+                continue;
+            }
+            ++counts.pictures;
+        } else if (!tag.ending && tag.name == u"style") {
+            if (counts.styles >= limits.styles) {
+                const qsizetype end = tag.selfClosed ? tag.next : styleEnd(html, tag.next);
+                cut(tag.begin, end, {});
+                reader.skipTo(end);
+                continue;
+            }
+            ++counts.styles;
+        }
+        // Flattening starts at the first cell or item past its cap, so that
+        // a page within the caps is left as it is.
+        const Flat table = tableMarkup(tag.name, tag.ending);
+        const Flat list = table == Flat::None ? listMarkup(tag.name, tag.ending) : Flat::None;
+        flatTables = flatTables || (table == Flat::Cell && counts.cells >= limits.cells);
+        flatLists = flatLists || (list == Flat::Item && (counts.listItems >= limits.listItems ||
+                                                         (!listItems.empty() && listItems.back() >= limits.itemsInOneList)));
+        if ((table != Flat::None && flatTables) || (list != Flat::None && flatLists)) {
+            const Flat flat = table != Flat::None ? table : list;
+            cut(tag.begin, tag.next, flat == Flat::Cell ? u" " : flat == Flat::Drop ? u"" : u"<br>");
+            continue;
+        }
+        if (table == Flat::Cell) ++counts.cells;
+        if (list == Flat::Item) {
+            ++counts.listItems;
+            // Items outside any list count as one list of their own.
+            if (listItems.empty()) listItems.push_back(0);
+            counts.itemsInOneList = std::max(counts.itemsInOneList, ++listItems.back());
+        } else if (list == Flat::Drop && tag.name != u"li") {
+            if (!tag.ending) listItems.push_back(0);
+            else if (!listItems.empty()) listItems.pop_back();
+        }
         const int id = open.idOf(tag.name);
         if (tag.ending) {
             const qsizetype at = open.innermost(id);
@@ -308,6 +376,12 @@ QString BoundPageNesting(const QString &html, NestingLimits limits) {
     return walk(html, limits, &bounded).changed ? bounded : html;
 }
 
-int PageNestingDepth(QStringView html) { return walk(html, {INT_MAX, INT_MAX}, nullptr).deepest; }
+namespace {
+constexpr NestingLimits kNoLimits{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+}  // namespace
 
-int PageTableNestingDepth(QStringView html) { return walk(html, {INT_MAX, INT_MAX}, nullptr).deepestTables; }
+int PageNestingDepth(QStringView html) { return walk(html, kNoLimits, nullptr).deepest; }
+
+int PageTableNestingDepth(QStringView html) { return walk(html, kNoLimits, nullptr).deepestTables; }
+
+PageElementCounts CountPageElements(QStringView html) { return walk(html, kNoLimits, nullptr).counts; }
