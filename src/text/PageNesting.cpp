@@ -329,7 +329,13 @@ Walked walk(QStringView html, NestingLimits limits, QString *out) {
                                                          (!listItems.empty() && listItems.back() >= limits.itemsInOneList)));
         if ((table != Flat::None && flatTables) || (list != Flat::None && flatLists)) {
             const Flat flat = table != Flat::None ? table : list;
-            cut(tag.begin, tag.next, flat == Flat::Cell ? u" " : flat == Flat::Drop ? u"" : u"<br>");
+            // Rows and items of elements the nesting bound leaves out go with
+            // no line break in their place: a break for each would pile up
+            // inside the last kept cell, and one cell of a hundred thousand
+            // lines in nested tables takes the layout half a minute.
+            const bool insideLeftOut = open.kept() < open.depth();
+            cut(tag.begin, tag.next,
+                flat == Flat::Cell ? u" " : flat == Flat::Drop || insideLeftOut ? u"" : u"<br>");
             continue;
         }
         if (table == Flat::Cell) ++counts.cells;

@@ -88,6 +88,21 @@ TEST(PageFlatCaps, APageAtTheCapsIsTheSameString) {
     EXPECT_EQ(BoundPageNesting(html, kSmall).constData(), html.constData());
 }
 
+// Tables nested past the table limit and on past the cell cap: the rows of
+// the tables left out go with no line break in their place, which would
+// otherwise pile up in the last kept cell (a hundred thousand lines in eight
+// nested tables take the layout half a minute).
+TEST(PageFlatCaps, RowsOfTablesLeftOutLeaveNoLineBreaks) {
+    constexpr NestingLimits limits{256, 2, 5, 3, 4, 9, 6};
+    const QString html = page(rep("<table><tr><td>", 8) + "deep" + rep("</td></tr></table>", 8));
+    const QString bounded = BoundPageNesting(html, limits);
+    EXPECT_FALSE(bounded.contains(u"<br>")) << bounded.toStdString();
+    EXPECT_TRUE(bounded.contains(u"deep"));
+    EXPECT_TRUE(bounded.endsWith(u"last words</body></html>"));
+    EXPECT_LE(PageTableNestingDepth(bounded), 2);
+    EXPECT_EQ(BoundPageNesting(bounded, limits), bounded);
+}
+
 TEST(PageFlatCaps, CountsFollowTheTags) {
     const PageElementCounts counts =
         CountPageElements(u"<IMG><img/></img><style></style><Style/><td><th></td><tr><li><LI></li><dt>");
