@@ -3,7 +3,9 @@
 # Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev)
+# libasan8 and libubsan1 are the runtimes of `scripts/test.sh --sanitize`
+# (g++ brings them too; named so the need is plain).
+packages=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libasan8 libubsan1)
 
 missing=()
 for p in "${packages[@]}"; do
