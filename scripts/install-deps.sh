@@ -3,8 +3,11 @@
 # Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev
-  poppler-utils)  # pdftotext and pdfinfo read back what the print tests print
+# libasan8 and libubsan1 are the runtimes of `scripts/test.sh --sanitize`
+# (g++ brings them too; named so the need is plain); poppler-utils gives
+# pdftotext and pdfinfo, which read back what the print tests print.
+packages=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libasan8 libubsan1
+  poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do
