@@ -202,6 +202,11 @@ bool TfrmPreviewForm::twoPages() const { return isDown("two_page"); }
 
 int TfrmPreviewForm::orientation() const { return m_pages ? m_pages->orientation() : 0; }
 
+QString TfrmPreviewForm::mouseMode() const {
+    if (PrintZoomMode) return QStringLiteral("printZoom");
+    return isDown("move_page") ? QStringLiteral("drag") : QStringLiteral("zoom");
+}
+
 double TfrmPreviewForm::printScale() const { return m_viewer ? m_viewer->PrintScale : 1.0; }
 
 void TfrmPreviewForm::PreviewCommand(const RHelpAction &action) {
@@ -490,6 +495,9 @@ void TfrmPreviewForm::pageMouseRelease() {
 void TfrmPreviewForm::showEvent(QShowEvent *event) {
     TSkForm::showEvent(event);
     if (!m_scroll) return;
+    // Twice: the first layout may bring in the scroll bar that narrows the
+    // room the page width fits into.
+    LayoutPages();
     LayoutPages();
     ShowPage(0);
     UpdatePageButtons();

@@ -61,6 +61,8 @@ public:
     bool twoPages() const;
     int orientation() const;    // 0 portrait, 1 landscape
     double printScale() const;
+    // What a click on the page does: "zoom", "drag" or "printZoom".
+    QString mouseMode() const;
     TSkStract *stract() const { return m_stract; }
     const TMetaFilePrinter *pages() const { return m_pages.get(); }
     // The left (0) and right (1) page's box.
