@@ -13,6 +13,7 @@
 #include "views/MetaFilePrinter.h"
 #include "views/SkHtml.h"
 #include "views/SystemPrinter.h"
+#include "windows/GoPageWindow.h"
 #include "windows/PreviewFormat.h"
 
 #include <QMouseEvent>
@@ -241,6 +242,8 @@ void TfrmPreviewForm::PreviewCommand(const RHelpAction &action) {
     } else if (word == QLatin1String("last_page")) {
         ShowPage(pageCount() - 1);
         UpdatePageButtons();
+    } else if (word == QLatin1String("goto_page")) {
+        GoToPage();
     } else if (word == QLatin1String("zoom_page") || word == QLatin1String("move_page")) {
         const bool zoom = word == QLatin1String("zoom_page");
         setPageCursor(zoom ? crZoom : crHandOpened);
@@ -298,6 +301,13 @@ void TfrmPreviewForm::ShowPage(int index) {
     if (m_numberLabel) m_numberLabel->setText(FormatNumbers(NumberFormat, {double(CurrentPage + 1), double(count)}));
     if (m_pageBox) m_pageBox->update();
     if (m_pageBox2) m_pageBox2->update();
+}
+
+void TfrmPreviewForm::GoToPage() {
+    const int page = TGoPageForm::AskPage(this, CurrentPage + 1, pageCount());
+    if (page == 0) return;
+    ShowPage(page - 1);
+    UpdatePageButtons();
 }
 
 void TfrmPreviewForm::UpdatePageButtons() {

@@ -44,6 +44,8 @@ public:
 
     void ShowPage(int index);
     void UpdatePageButtons();
+    // Asks for a page number (1 to the count) and shows that page.
+    void GoToPage();
     void LayoutPages();
     // Lays the page out again; false when that layout was stopped.
     bool BuildPreview();

@@ -11,10 +11,13 @@
 #include "views/HtmlFixture.h"
 #include "views/MetaFilePrinter.h"
 #include "views/SystemPrinter.h"
+#include "windows/GoPageWindow.h"
 #include "windows/PreviewWindow.h"
 
 #include <QApplication>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -134,6 +137,40 @@ TEST_F(PreviewWindow, PagesTurnWithinTheDocumentAndTheButtonsFollow) {
         EXPECT_EQ(button(*preview, "next_page")->isEnabled(), !atLast);
         EXPECT_EQ(button(*preview, "last_page")->isEnabled(), !atLast);
         EXPECT_TRUE(button(*preview, "goto_page")->isEnabled());
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(PreviewWindow, TheGoToPageDialogShowsTheChosenPageWithinTheCount) {
+    auto preview = open();
+    const int count = preview->pageCount();
+    ASSERT_GE(count, 3);
+    struct Case {
+        int typed;       // put into the number
+        const char *button;
+        int page;        // shown after, from 0
+    };
+    const Case cases[] = {{3, "OKBtn", 2}, {1, "CancelBtn", 2}, {count + 5, "OKBtn", count - 1}, {1, "OKBtn", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        int maximum = -1, proposed = -1;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TGoPageForm *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            watch.stop();
+            maximum = dialog->PageNum->maximum();
+            proposed = dialog->PageNum->value();
+            dialog->PageNum->setValue(c.typed);
+            dialog->findChild<QPushButton *>(QString::fromLatin1(c.button))->click();
+        });
+        watch.start();
+        const int before = preview->CurrentPage;
+        run(*preview, QStringLiteral("goto_page"));
+        EXPECT_EQ(maximum, count);
+        EXPECT_EQ(proposed, before + 1);
+        EXPECT_EQ(preview->CurrentPage, c.page);
     }
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
 }
