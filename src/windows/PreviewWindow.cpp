@@ -471,6 +471,9 @@ void TfrmPreviewForm::pageMousePress(QMouseEvent *event) {
         showPrintScale();
         return;
     }
+    // The view's mouse modes need the print-zoom switch to tell them apart
+    // from it: without that button a click does nothing.
+    if (!button("print_zoom")) return;
     if (isDown("zoom_page")) {
         const double fx = double(event->position().x()) / m_pageBox->width();
         const double fy = double(event->position().y()) / m_pageBox->height();

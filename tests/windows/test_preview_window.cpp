@@ -15,6 +15,7 @@
 #include "windows/PreviewWindow.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -43,6 +44,10 @@ const char *kPrintDescription =
     "[b_fitw]\ntype=sp_button\nmaster=tools\nleft=240\nwidth=30\nheight=30\naction=fit_width_page\n"
     "[b_num]\ntype=sp_button\nmaster=tools\nleft=270\nwidth=30\nheight=30\naction=num_page\n"
     "[b_orient]\ntype=sp_button\nmaster=tools\nleft=300\nwidth=30\nheight=30\naction=orient_page\n"
+    "[b_zoom]\ntype=sp_button\nmaster=tools\nleft=0\ntop=30\nwidth=30\nheight=10\naction=zoom_page\n"
+    "[b_move]\ntype=sp_button\nmaster=tools\nleft=30\ntop=30\nwidth=30\nheight=10\naction=move_page\n"
+    "[b_print_zoom]\ntype=sp_button\nmaster=tools\nleft=60\ntop=30\nwidth=30\nheight=10\naction=print_zoom\n"
+    "[label_zoom_print]\ntype=label\nmaster=tools\nleft=90\ntop=30\nwidth=60\nheight=10\ncaption=%d\n"
     "[zoom_list]\ntype=combo_box\nmaster=tools\nleft=340\nwidth=150\nheight=24\naction=zoom\n"
     "[label_number]\ntype=label\nmaster=tools\nleft=500\nwidth=120\nheight=20\ncaption=Страница %d из %d\n"
     "[label_zoom]\ntype=label\nmaster=tools\nleft=620\nwidth=60\nheight=20\ncaption=%d\n"
@@ -78,6 +83,15 @@ protected:
     static QString label(TfrmPreviewForm &preview, const char *name) {
         auto *found = preview.stract()->Get<TSkLabel>(QString::fromLatin1(name));
         return found ? found->text() : QStringLiteral("(none)");
+    }
+    // A press and release of the button in the left page's middle.
+    static void clickPage(TfrmPreviewForm &preview, Qt::MouseButton button) {
+        QWidget *box = preview.pageBox(0);
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
     }
     QString pdfName() const { return dir.path() + QStringLiteral("preview.pdf"); }
 };
@@ -173,6 +187,51 @@ TEST_F(PreviewWindow, TheGoToPageDialogShowsTheChosenPageWithinTheCount) {
         EXPECT_EQ(preview->CurrentPage, c.page);
     }
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
+}
+
+TEST_F(PreviewWindow, ClicksZoomTheViewOrInPrintZoomModeThePrintWithinItsLimits) {
+    // Zoom mode: left in, right out, the list at "Вручную".
+    auto preview = open();
+    run(*preview, QStringLiteral("zoom*6"));
+    clickPage(*preview, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(preview->Zoom, 1.25);
+    EXPECT_EQ(preview->zoomMode(), 2);
+    clickPage(*preview, Qt::RightButton);
+    clickPage(*preview, Qt::RightButton);
+    EXPECT_DOUBLE_EQ(preview->Zoom, 0.8);
+    EXPECT_EQ(preview->mouseMode(), QStringLiteral("zoom"));
+
+    // Print-zoom mode: the print scale moves by 1.25 while the percentage
+    // is inside 50-150, and the page is laid out again.
+    run(*preview, QStringLiteral("print_zoom"));
+    EXPECT_EQ(preview->mouseMode(), QStringLiteral("printZoom"));
+    const int pagesAtNormal = preview->pageCount();
+    struct Step {
+        Qt::MouseButton button;
+        double scale;
+    };
+    const Step steps[] = {
+        {Qt::LeftButton, 0.8}, {Qt::LeftButton, 0.64}, {Qt::LeftButton, 0.64},  // 156 %: no further
+        {Qt::RightButton, 0.8}, {Qt::RightButton, 1.0}, {Qt::RightButton, 1.25}, {Qt::RightButton, 1.5625},
+        {Qt::RightButton, 1.953125}, {Qt::RightButton, 2.44140625},  // from 51 % to 41 %
+        {Qt::RightButton, 2.44140625},                                 // below 50 %: no further
+    };
+    for (const Step &step : steps) {
+        clickPage(*preview, step.button);
+        EXPECT_DOUBLE_EQ(preview->printScale(), step.scale);
+        EXPECT_EQ(label(*preview, "label_zoom_print"), QStringLiteral("%1%").arg(qRound(100 / step.scale)));
+    }
+    EXPECT_DOUBLE_EQ(preview->Zoom, 0.8);  // the view's zoom stays
+    // A smaller print: fewer pages.
+    EXPECT_LT(preview->pageCount(), pagesAtNormal);
+    EXPECT_EQ(preview->pageCount(), view->Viewer->NumPrinterPages(SystemPrinter()));
+
+    run(*preview, QStringLiteral("print_zoom"));
+    EXPECT_EQ(preview->mouseMode(), QStringLiteral("zoom"));
+    run(*preview, QStringLiteral("move_page"));
+    EXPECT_EQ(preview->mouseMode(), QStringLiteral("drag"));
+    clickPage(*preview, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(preview->Zoom, 0.8);
 }
 
 TEST_F(PreviewWindow, TwoPagesShowSideBySideAtTheZoomTheFitModesLeave) {
