@@ -15,6 +15,7 @@
 #include "views/SystemPrinter.h"
 #include "windows/GoPageWindow.h"
 #include "windows/PreviewFormat.h"
+#include "windows/PrintStatusWindow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -378,10 +379,8 @@ void TfrmPreviewForm::LayoutPages() {
 
 bool TfrmPreviewForm::BuildPreview() {
     if (!m_viewer || !m_pages) return false;
-    SetBusyCursor(true);
-    const bool done = m_viewer->PrintPreview(*m_pages);
-    SetBusyCursor(false);
-    return done;
+    TPrnStatusForm status(this, MessageFont);
+    return !status.DoPreview(*m_viewer, *m_pages);
 }
 
 void TfrmPreviewForm::paintPage(QPainter &painter, int index, const QSize &box) const {
@@ -444,9 +443,9 @@ void TfrmPreviewForm::PrintPages() {
     }
     const int first = request.pageRange ? request.fromPage : 1;
     const int last = request.pageRange ? request.toPage : kAllPages;
-    SetBusyCursor(true);
-    const PrintOutcome outcome = m_viewer->PrintPages(printer, first, last);
-    SetBusyCursor(false);
+    PrintOutcome outcome;
+    TPrnStatusForm status(this, MessageFont);
+    status.DoPrint(*m_viewer, printer, first, last, outcome);
     if (outcome.result == PrintOutcome::Failed) uiServices().showMessage(outcome.error);
 }
 

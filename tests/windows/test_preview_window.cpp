@@ -13,8 +13,10 @@
 #include "views/SystemPrinter.h"
 #include "windows/GoPageWindow.h"
 #include "windows/PreviewWindow.h"
+#include "windows/PrintStatusWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
@@ -232,6 +234,32 @@ TEST_F(PreviewWindow, ClicksZoomTheViewOrInPrintZoomModeThePrintWithinItsLimits)
     EXPECT_EQ(preview->mouseMode(), QStringLiteral("drag"));
     clickPage(*preview, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(preview->Zoom, 0.8);
+}
+
+TEST_F(PreviewWindow, CancellingTheFirstLayoutKeepsThePreviewFromShowing) {
+    QStringList said;
+    bool previewShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qobject_cast<TfrmPreviewForm *>(QApplication::activeModalWidget())) {
+            previewShown = true;
+            QApplication::activeModalWidget()->close();
+        }
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *status = qobject_cast<TPrnStatusForm *>(top); status && status->isVisible() && !status->Cancelled &&
+                                                                status->Status->text() != QLatin1String("XXXXXXXX")) {
+                said << status->windowTitle() << status->Status->text();
+                status->CancelButton->click();
+            }
+    });
+    watch.start();
+    PreviewHtml(form.get(), *view->Viewer);
+    watch.stop();
+    EXPECT_FALSE(previewShown);
+    EXPECT_EQ(said, (QStringList{QStringLiteral("Статус"), QStringLiteral("Форматирование")}));
+    EXPECT_FALSE(view->Viewer->OnPageEvent);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(" | ").toStdString();
 }
 
 TEST_F(PreviewWindow, TwoPagesShowSideBySideAtTheZoomTheFitModesLeave) {
