@@ -321,6 +321,11 @@ TEST_F(PreviewWindow, TheZoomModesGiveTheirZoomsInTheListsOrder) {
     // Manual keeps the zoom the last mode left.
     run(*preview, QStringLiteral("zoom*2"));
     EXPECT_DOUBLE_EQ(preview->Zoom, 4.0);
+    // The reader's choice in the list runs the list's own action.
+    list->setCurrentIndex(4);
+    preview->stract()->ControlClick(list);
+    EXPECT_DOUBLE_EQ(preview->Zoom, 0.5);
+    EXPECT_EQ(label(*preview, "label_zoom"), QStringLiteral("50%"));
 
     const QSize client = preview->scrollBox()->viewport()->size();
     run(*preview, QStringLiteral("zoom*1"));
