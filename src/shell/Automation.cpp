@@ -7,6 +7,7 @@
 #include "shell/StateDump.h"
 #include "views/HtmlViewer.h"
 #include "views/SkHtml.h"
+#include "windows/PrintStatusWindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -335,6 +336,10 @@ private:
     void tick() {
         if (m_done)
             return;
+        if (TPrnStatusForm::JobRunning()) {
+            m_timer.start(0);
+            return;
+        }
         if (!m_loadError.isEmpty()) {
             fail(m_loadErrorLine, m_loadError);
             return;

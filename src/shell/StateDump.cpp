@@ -5,6 +5,7 @@
 #include "interpreter/SkStract.h"
 #include "shell/DesktopUi.h"
 #include "toolkit/Theme.h"
+#include "windows/PreviewWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,12 +62,27 @@ QJsonArray hotKeysJson(const TSkHotKey &hotKeys) {
     return keys;
 }
 
+// What the print preview shows: its pages, zoom and print settings.
+QJsonObject previewJson(const TfrmPreviewForm &preview) {
+    return {
+        {"pageCount", preview.pageCount()},
+        {"currentPage", preview.CurrentPage},
+        {"zoomMode", preview.zoomMode()},
+        {"zoom", preview.Zoom},
+        {"printScale", preview.printScale()},
+        {"pageNumbers", preview.PageNumbers},
+        {"orientation", preview.orientation() == 1 ? QStringLiteral("landscape") : QStringLiteral("portrait")},
+        {"twoPages", preview.twoPages()},
+        {"mouseMode", preview.mouseMode()},
+    };
+}
+
 QJsonObject windowJson(TSkForm *form) {
     QJsonArray files;
     for (TSkStract *stract : TSkStract::allInterpreters())
         if (stract->Form == form)
             files.append(fileOf(stract));
-    return {
+    QJsonObject json{
         {"structFiles", files},
         {"caption", form->windowTitle()},
         {"geometry", rectJson(form->geometry())},
@@ -78,6 +94,8 @@ QJsonObject windowJson(TSkForm *form) {
         {"maximized", form->isFrameMaximized()},
         {"hotKeys", hotKeysJson(form->HotKeys)},
     };
+    if (auto *preview = qobject_cast<const TfrmPreviewForm *>(form)) json["preview"] = previewJson(*preview);
+    return json;
 }
 
 // The nearest ancestor the interpreter built itself; empty for objects that

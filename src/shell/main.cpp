@@ -14,6 +14,7 @@
 #include "shell/Logging.h"
 #include "views/ViewFamilies.h"
 #include "windows/MainWindow.h"
+#include "windows/PreviewWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -148,6 +149,7 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     registerViewFamilies();
+    registerPreviewCommand();
     installDesktopUi();
 
     // A manual's pages, pictures and loose files lie beside its archive, as

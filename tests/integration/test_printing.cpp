@@ -5,6 +5,7 @@
 #include "support/PdfTools.h"
 
 #include <QFile>
+#include <QJsonArray>
 
 namespace {
 
@@ -38,6 +39,86 @@ TEST_F(Printing, HtmlPrintWritesThePagesTheDialogWasAnsweredWith) {
     EXPECT_FALSE(words.isEmpty());
     EXPECT_EQ(words, pdf::words(whole, 1));
     EXPECT_TRUE(messageTexts(dumps[0]).isEmpty()) << messageTexts(dumps[0]).join('|').toStdString();
+}
+
+// The preview of the glossary, driven by its words from a script: one
+// portrait page, two in landscape, the ends of the document, two pages at a
+// fixed zoom, the header, the drag mode, and the window gone once closed.
+TEST_F(Printing, HtmlPreviewIsDrivenByItsWordsAndDumpsWhatItShows) {
+    // A default printer for the viewer, whatever the machine has.
+    const QByteArray printer = qgetenv("PRINTER");
+    qputenv("PRINTER", "office");
+    const auto dumps = run(QStringLiteral("action main go_main\n"
+                                          "wait idle\n"
+                                          "action struct_show.txt html_load*html_see*pages\\glossary.htm\n"
+                                          "wait idle\n"
+                                          "action struct_show.txt html_preview*html_see\n"
+                                          "wait until window struct_print.txt visible true\n"
+                                          "dump DUMP1\n"
+                                          "action struct_print.txt orient_page\n"
+                                          "action struct_print.txt next_page\n"
+                                          "action struct_print.txt next_page\n"
+                                          "dump DUMP2\n"
+                                          "action struct_print.txt first_page\n"
+                                          "action struct_print.txt two_page\n"
+                                          "action struct_print.txt zoom*6\n"
+                                          "action struct_print.txt num_page\n"
+                                          "action struct_print.txt move_page\n"
+                                          "dump DUMP3\n"
+                                          "key struct_print.txt Esc\n"
+                                          "wait idle\n"
+                                          "dump DUMP4\n"),
+                           4);
+    if (printer.isNull()) qunsetenv("PRINTER");
+    else qputenv("PRINTER", printer);
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
+
+    const auto preview = [](const QJsonObject &dump) {
+        return windowOf(dump, QStringLiteral("struct_print.txt")).value(QStringLiteral("preview")).toObject();
+    };
+    const auto field = [&](const QJsonObject &dump, const char *name, const char *key) -> QJsonValue {
+        return object(dump, QStringLiteral("struct_print.txt"), QString::fromLatin1(name))[QLatin1String(key)];
+    };
+    struct Expected {
+        int pageCount, currentPage, zoomMode;
+        const char *orientation;
+        bool twoPages, pageNumbers;
+        const char *mouseMode, *number;
+        bool prev, next;
+    };
+    const Expected expected[] = {
+        {1, 0, 1, "portrait", false, false, "zoom", "Страница 1 из 1", false, false},
+        {2, 1, 1, "landscape", false, false, "zoom", "Страница 2 из 2", true, false},
+        {2, 0, 6, "landscape", true, true, "drag", "Страница 1 из 2", false, true},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        const Expected &e = expected[i];
+        const QJsonObject shown = preview(dumps[i]);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown["pageCount"].toInt(), e.pageCount);
+        EXPECT_EQ(shown["currentPage"].toInt(), e.currentPage);
+        EXPECT_EQ(shown["zoomMode"].toInt(), e.zoomMode);
+        EXPECT_EQ(shown["orientation"].toString(), QString::fromLatin1(e.orientation));
+        EXPECT_EQ(shown["twoPages"].toBool(), e.twoPages);
+        EXPECT_EQ(shown["pageNumbers"].toBool(), e.pageNumbers);
+        EXPECT_EQ(shown["mouseMode"].toString(), QString::fromLatin1(e.mouseMode));
+        EXPECT_EQ(shown["printScale"].toDouble(), 1.0);
+        EXPECT_EQ(field(dumps[i], "label_number", "caption").toString(), QString::fromUtf8(e.number));
+        EXPECT_EQ(field(dumps[i], "but_prev", "enabled").toBool(), e.prev);
+        EXPECT_EQ(field(dumps[i], "but_first", "enabled").toBool(), e.prev);
+        EXPECT_EQ(field(dumps[i], "but_next", "enabled").toBool(), e.next);
+        EXPECT_EQ(field(dumps[i], "but_last", "enabled").toBool(), e.next);
+        EXPECT_EQ(field(dumps[i], "but_goto", "enabled").toBool(), e.pageCount > 1);
+    }
+    EXPECT_EQ(preview(dumps[2])["zoom"].toDouble(), 1.0);
+    EXPECT_EQ(field(dumps[2], "label_zoom", "caption").toString(), QStringLiteral("Вид: 100%"));
+    EXPECT_EQ(field(dumps[0], "label_zoom_print", "caption").toString(), QStringLiteral("Масштаб печати: 100%"));
+    EXPECT_EQ(field(dumps[0], "combo_zoom", "selectedIndex").toInt(), 1);
+    EXPECT_EQ(field(dumps[0], "combo_zoom", "items").toArray().size(), 12);
+    // Closed and destroyed: no window of the description, no interpreter.
+    EXPECT_TRUE(windowOf(dumps[3], QStringLiteral("struct_print.txt")).isEmpty());
+    EXPECT_TRUE(messageTexts(dumps[3]).isEmpty()) << messageTexts(dumps[3]).join('|').toStdString();
 }
 
 }  // namespace

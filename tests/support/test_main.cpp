@@ -3,6 +3,7 @@
 // a display.
 
 #include "views/ViewFamilies.h"
+#include "windows/PreviewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv) {
     qputenv("XDG_RUNTIME_DIR", runtimeDir);
     QApplication app(argc, argv);
     registerViewFamilies();
+    registerPreviewCommand();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -32,13 +32,14 @@ public:
         documents.append(fileOrAddress);
         return 0;
     }
-    QString defaultPrinter() override { return {}; }
+    QString defaultPrinter() override { return printer; }
     bool setWallpaper(const QString &, bool) override { return false; }
     std::optional<TDriveKind> driveKind(const QString &) override { return drive; }
 
     QList<ShellCall> calls;  // shellOpen: what may start a program
     QStringList documents;   // openDocument: shown, never started
     TDriveKind drive = dkFixed;
+    QString printer;         // the default printer; none when empty
 };
 
 // A GIF of one pixel with two frames (red, then blue), looping.
