@@ -7,6 +7,14 @@
 
 #include <QPrinter>
 
+ChosenPages ApplyPrintAnswer(QPrinter &printer, const PrintDialogRequest &answer) {
+    if (!answer.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer.outputFile);
+    }
+    return {answer.pageRange ? answer.fromPage : 1, answer.pageRange ? answer.toPage : kAllPages};
+}
+
 void PrintHtml(THtmlViewer &viewer) {
     QPrinter &printer = SystemPrinter();
     PrintDialogRequest request;
@@ -19,14 +27,9 @@ void PrintHtml(THtmlViewer &viewer) {
     request.toPage = request.maxPage;
     if (!uiServices().printDialog(request)) return;
 
-    if (!request.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(request.outputFile);
-    }
-    const int first = request.pageRange ? request.fromPage : 1;
-    const int last = request.pageRange ? request.toPage : kAllPages;
+    const ChosenPages pages = ApplyPrintAnswer(printer, request);
     SetBusyCursor(true);
-    const PrintOutcome outcome = viewer.PrintPages(printer, first, last);
+    const PrintOutcome outcome = viewer.PrintPages(printer, pages.first, pages.last);
     SetBusyCursor(false);
     if (outcome.result == PrintOutcome::Failed) uiServices().showMessage(outcome.error);
 }

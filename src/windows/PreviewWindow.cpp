@@ -1,5 +1,7 @@
 #include "windows/PreviewWindow.h"
 
+#include "views/PrintPaths.h"
+
 #include "base/SystemUtils.h"
 #include "base/UiServices.h"
 #include "controls/SkButtons.h"
@@ -437,15 +439,10 @@ void TfrmPreviewForm::PrintPages() {
     request.fromPage = 1;
     request.toPage = pageCount();
     if (!uiServices().printDialog(request)) return;
-    if (!request.outputFile.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(request.outputFile);
-    }
-    const int first = request.pageRange ? request.fromPage : 1;
-    const int last = request.pageRange ? request.toPage : kAllPages;
+    const ChosenPages pages = ApplyPrintAnswer(printer, request);
     PrintOutcome outcome;
     TPrnStatusForm status(this, MessageFont);
-    status.DoPrint(*m_viewer, printer, first, last, outcome);
+    status.DoPrint(*m_viewer, printer, pages.first, pages.last, outcome);
     if (outcome.result == PrintOutcome::Failed) uiServices().showMessage(outcome.error);
 }
 
