@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Layout {
 namespace {
 
@@ -25,8 +27,19 @@ struct Item {
 struct Container {
     QVector<QPointer<QWidget>> children;
     int disabled = 0;
-    bool busy = false;  // a realign in progress (resizes it causes must not recurse)
+    bool busy = false;    // a realign in progress (resizes it causes must not recurse)
+    bool queued = false;  // waiting in the pending list below
 };
+
+// Containers whose layout was asked for while another one ran. Nested
+// containers are laid out one after another from this list, not from inside
+// each other, so a structure file nested thousands deep needs no more stack
+// than a flat one.
+QVector<QPointer<QWidget>> &pending() {
+    static QVector<QPointer<QWidget>> list;
+    return list;
+}
+bool laying = false;
 
 void relayout(QWidget *container, const QObject *leaving);
 
@@ -52,6 +65,19 @@ Watcher *watcher() {
 
 QRect clientRect(const QWidget *container) {
     return container->contentsRect();
+}
+
+// A structure file may give any integer; widgets take positions and sizes
+// only within QWIDGETSIZE_MAX, and a rectangle's far edge must stay
+// representable. The sums are made in 64 bits and cut back here.
+int saneCoordinate(qint64 value) {
+    return int(std::clamp<qint64>(value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+int saneLength(qint64 value) {
+    return int(std::clamp<qint64>(value, 0, QWIDGETSIZE_MAX));
+}
+QRect saneRect(qint64 x, qint64 y, qint64 width, qint64 height) {
+    return {saneCoordinate(x), saneCoordinate(y), saneLength(width), saneLength(height)};
 }
 
 int clampTo(int value, int minimum, int maximum) {
@@ -114,8 +140,9 @@ void takeDistances(QWidget *widget, Item &item) {
     item.top = widget->y();
     if (const QWidget *parent = widget->parentWidget(); parent && !widget->isWindow()) {
         const QRect client = clientRect(parent);
-        item.rightGap = client.x() + client.width() - (widget->x() + widget->width());
-        item.bottomGap = client.y() + client.height() - (widget->y() + widget->height());
+        item.rightGap = saneCoordinate(qint64(client.x()) + client.width() - (qint64(widget->x()) + widget->width()));
+        item.bottomGap =
+            saneCoordinate(qint64(client.y()) + client.height() - (qint64(widget->y()) + widget->height()));
     } else {
         item.rightGap = item.bottomGap = 0;
     }
@@ -127,7 +154,7 @@ void takeDistances(QWidget *widget, Item &item) {
 void place(QWidget *widget, const QRect &requested) {
     // A container too small for what is aligned or anchored in it squeezes
     // a child down to nothing, never below: a negative size is no size.
-    const QRect rect(requested.topLeft(), requested.size().expandedTo({0, 0}));
+    const QRect rect = saneRect(requested.x(), requested.y(), requested.width(), requested.height());
     const QSize before = widget->size();
     if (widget->geometry() != rect)
         widget->setGeometry(rect);
@@ -136,24 +163,25 @@ void place(QWidget *widget, const QRect &requested) {
 }
 
 void anchorChild(QWidget *child, const Item &item, const QRect &client) {
-    QRect r = child->geometry();
-    const int clientRight = client.x() + client.width();
-    const int clientBottom = client.y() + client.height();
+    const QRect now = child->geometry();
+    qint64 x = now.x(), y = now.y(), width = now.width(), height = now.height();
+    const qint64 clientRight = qint64(client.x()) + client.width();
+    const qint64 clientBottom = qint64(client.y()) + client.height();
     if (item.anchors.testFlag(akLeft) && item.anchors.testFlag(akRight)) {
-        r.moveLeft(item.left);
-        r.setWidth(clamped(child, {clientRight - item.rightGap - item.left, r.height()}).width());
+        x = item.left;
+        width = clamped(child, {saneLength(clientRight - item.rightGap - item.left), now.height()}).width();
     } else if (item.anchors.testFlag(akRight)) {
-        r.moveLeft(clientRight - item.rightGap - r.width());
+        x = clientRight - item.rightGap - width;
     }
     // Neither left nor right: the child keeps its position (plain and
     // predictable, where the old platform moved such children proportionally).
     if (item.anchors.testFlag(akTop) && item.anchors.testFlag(akBottom)) {
-        r.moveTop(item.top);
-        r.setHeight(clamped(child, {r.width(), clientBottom - item.bottomGap - item.top}).height());
+        y = item.top;
+        height = clamped(child, {now.width(), saneLength(clientBottom - item.bottomGap - item.top)}).height();
     } else if (item.anchors.testFlag(akBottom)) {
-        r.moveTop(clientBottom - item.bottomGap - r.height());
+        y = clientBottom - item.bottomGap - height;
     }
-    place(child, r);
+    place(child, saneRect(x, y, width, height));
 }
 
 bool Watcher::eventFilter(QObject *watched, QEvent *event) {
@@ -244,19 +272,19 @@ void setBounds(QWidget *widget, const QRect &bounds) {
 }
 
 void setLeft(QWidget *widget, int left) {
-    setBounds(widget, QRect(QPoint(left, widget->y()), widget->size()));
+    setBounds(widget, saneRect(left, widget->y(), widget->width(), widget->height()));
 }
 
 void setTop(QWidget *widget, int top) {
-    setBounds(widget, QRect(QPoint(widget->x(), top), widget->size()));
+    setBounds(widget, saneRect(widget->x(), top, widget->width(), widget->height()));
 }
 
 void setWidth(QWidget *widget, int width) {
-    setBounds(widget, QRect(widget->pos(), QSize(width, widget->height())));
+    setBounds(widget, saneRect(widget->x(), widget->y(), width, widget->height()));
 }
 
 void setHeight(QWidget *widget, int height) {
-    setBounds(widget, QRect(widget->pos(), QSize(widget->width(), height)));
+    setBounds(widget, saneRect(widget->x(), widget->y(), widget->width(), height));
 }
 
 void realign(QWidget *container) {
@@ -265,17 +293,48 @@ void realign(QWidget *container) {
 
 namespace {
 
+void layOut(QWidget *container, const QObject *leaving);
+
 void relayout(QWidget *container, const QObject *leaving) {
     if (!container)
         return;
     const auto found = containers().find(container);
     if (found == containers().end() || found->disabled > 0 || found->busy)
         return;
+    if (laying) {
+        // Asked for from inside another layout: done once that one returns.
+        // By then a leaving child has left, so it need not be named.
+        if (!found->queued) {
+            found->queued = true;
+            pending().append(container);
+        }
+        return;
+    }
+    laying = true;
+    layOut(container, leaving);
+    for (qsizetype i = 0; i < pending().size(); ++i) {
+        QWidget *next = pending().at(i);
+        if (!next)
+            continue;
+        const auto it = containers().find(next);
+        if (it == containers().end())
+            continue;
+        it->queued = false;
+        if (it->disabled == 0)
+            layOut(next, nullptr);
+    }
+    pending().clear();
+    laying = false;
+}
+
+void layOut(QWidget *container, const QObject *leaving) {
+    const auto found = containers().find(container);
     found->busy = true;
     // A copy: laying out a child may enrol widgets elsewhere and move the table.
     const QVector<QPointer<QWidget>> children = found->children;
     const QRect client = clientRect(container);
-    QRect rest = client;
+    // The space left, in 64 bits: many tall children may sum past any int.
+    qint64 restLeft = client.x(), restTop = client.y(), restWidth = client.width(), restHeight = client.height();
 
     // All top, then bottom, left, right, and client last; within one side,
     // the order the children were created in.
@@ -290,32 +349,36 @@ void relayout(QWidget *container, const QObject *leaving) {
             QRect r;
             switch (side) {
             case alTop: {
-                const QSize s = clamped(child, {rest.width(), child->height()});
-                r = QRect(rest.left(), rest.top(), s.width(), s.height());
-                rest.setTop(rest.top() + s.height());
+                const QSize s = clamped(child, {saneLength(restWidth), child->height()});
+                r = saneRect(restLeft, restTop, s.width(), s.height());
+                restTop += s.height();
+                restHeight -= s.height();
                 break;
             }
             case alBottom: {
-                const QSize s = clamped(child, {rest.width(), child->height()});
-                r = QRect(rest.left(), rest.top() + rest.height() - s.height(), s.width(), s.height());
-                rest.setHeight(rest.height() - s.height());
+                const QSize s = clamped(child, {saneLength(restWidth), child->height()});
+                r = saneRect(restLeft, restTop + restHeight - s.height(), s.width(), s.height());
+                restHeight -= s.height();
                 break;
             }
             case alLeft: {
-                const QSize s = clamped(child, {child->width(), rest.height()});
-                r = QRect(rest.left(), rest.top(), s.width(), s.height());
-                rest.setLeft(rest.left() + s.width());
+                const QSize s = clamped(child, {child->width(), saneLength(restHeight)});
+                r = saneRect(restLeft, restTop, s.width(), s.height());
+                restLeft += s.width();
+                restWidth -= s.width();
                 break;
             }
             case alRight: {
-                const QSize s = clamped(child, {child->width(), rest.height()});
-                r = QRect(rest.left() + rest.width() - s.width(), rest.top(), s.width(), s.height());
-                rest.setWidth(rest.width() - s.width());
+                const QSize s = clamped(child, {child->width(), saneLength(restHeight)});
+                r = saneRect(restLeft + restWidth - s.width(), restTop, s.width(), s.height());
+                restWidth -= s.width();
                 break;
             }
-            default:
-                r = QRect(rest.topLeft(), clamped(child, rest.size().expandedTo({0, 0})));
+            default: {
+                const QSize s = clamped(child, {saneLength(restWidth), saneLength(restHeight)});
+                r = saneRect(restLeft, restTop, s.width(), s.height());
                 break;
+            }
             }
             place(child, r);
         }

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -191,4 +194,65 @@ TEST_F(LayoutTest, AContainerTooSmallSqueezesChildrenToNothingNeverBelow) {
     Layout::setBounds(parent.get(), QRect(0, 0, 400, 300));
     EXPECT_EQ(left->geometry(), QRect(0, 40, 50, 220));
     EXPECT_EQ(anchored->geometry(), QRect(150, 100, 100, 100));
+}
+
+// Positions and sizes from a structure file may be any integer: the layout
+// keeps them within what a widget can take, with no arithmetic overflow
+// (the rectangle's far edge stays beyond its near one).
+TEST_F(LayoutTest, HugePositionsAndSizesStayWithinWhatAWidgetTakes) {
+    const struct {
+        const char *what;
+        void (*set)(QWidget *, int);
+        int value;
+    } cases[] = {
+        {"left", Layout::setLeft, std::numeric_limits<int>::max()},
+        {"left", Layout::setLeft, std::numeric_limits<int>::min()},
+        {"top", Layout::setTop, std::numeric_limits<int>::max()},
+        {"top", Layout::setTop, std::numeric_limits<int>::min()},
+        {"width", Layout::setWidth, std::numeric_limits<int>::max()},
+        {"height", Layout::setHeight, std::numeric_limits<int>::max()},
+        {"width", Layout::setWidth, std::numeric_limits<int>::min()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.value));
+        QWidget *w = child(parent.get(), {10, 10, 640, 480});
+        c.set(w, c.value);
+        const QRect g = w->geometry();
+        EXPECT_LE(std::abs(qint64(g.left())), QWIDGETSIZE_MAX);
+        EXPECT_LE(std::abs(qint64(g.top())), QWIDGETSIZE_MAX);
+        EXPECT_GE(g.right(), g.left() - 1);
+        EXPECT_GE(g.bottom(), g.top() - 1);
+        EXPECT_LE(qint64(g.width()), QWIDGETSIZE_MAX);
+        EXPECT_LE(qint64(g.height()), QWIDGETSIZE_MAX);
+        delete w;
+    }
+    // Many tall children aligned to one side sum past any integer.
+    QList<QWidget *> tall;
+    for (int i = 0; i < 200; ++i) {
+        tall.append(child(parent.get(), {0, 0, 10, 10}, alTop));
+        Layout::setHeight(tall.last(), QWIDGETSIZE_MAX);
+    }
+    for (QWidget *w : tall) {
+        EXPECT_GE(w->geometry().bottom(), w->geometry().top() - 1);
+        EXPECT_LE(std::abs(qint64(w->y())), QWIDGETSIZE_MAX);
+    }
+}
+
+// A structure file may nest panels thousands deep: laying them out must not
+// take stack in proportion to the depth. The chain is laid out in a child
+// process whose stack is cut far below what one frame per level would need.
+[[noreturn]] void layOutDeepChainOnASmallStack(QWidget *root) {
+    constexpr int depth = 1500;
+    QWidget *innermost = root;
+    for (int i = 0; i < depth; ++i) innermost = child(innermost, QRect(0, 0, 5, 5), alClient);
+    const rlimit small{128 * 1024, 128 * 1024};
+    setrlimit(RLIMIT_STACK, &small);
+    Layout::setBounds(root, QRect(0, 0, 300, 200));
+    // Qt takes widgets apart recursively: leave without deleting them.
+    std::_Exit(innermost->size() == QSize(300, 200) ? 0 : 1);
+}
+
+TEST_F(LayoutTest, ContainersNestedFarBeyondTheStackAreLaidOut) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(layOutDeepChainOnASmallStack(parent.get()), ::testing::ExitedWithCode(0), "");
 }
