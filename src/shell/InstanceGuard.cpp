@@ -252,6 +252,10 @@ RequestResult requestViewer(const QString &serverName, quint16 code, const QByte
     const QByteArray block = makeCopyDataBlock(code, name);
     socket.write(littleEndian32(quint32(block.size())) + block);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return result;
+    result.sent = true;
+    // A picture to print is never answered (the viewer may keep its print
+    // preview open for as long as the reader likes).
+    if (code == 1) return result;
     while (socket.bytesAvailable() < 4) {
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
             break;

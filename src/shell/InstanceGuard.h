@@ -88,12 +88,14 @@ struct RequestResult {
         Owner,     // the request went to the owner's viewer
     };
     Listener listener = Listener::None;
+    bool sent = false;             // the whole request reached the owner's viewer
     std::optional<quint32> reply;  // the owner's viewer answered in time
 };
 
 // Sends one request to the owner's viewer listening on the server name and
-// waits up to timeoutMs for the reply. Blocking: call it from a thread other
-// than the one that serves the name.
+// waits up to timeoutMs for the reply (none is waited for to a picture to
+// print, code 1). Blocking: call it from a thread other than the one that
+// serves the name.
 RequestResult requestViewer(const QString &serverName, quint16 code, const QByteArray &name,
                             int timeoutMs, UserId owner = currentUserId());
 // The reply alone: nothing when no viewer of this user answers, none runs,

@@ -103,6 +103,12 @@ int runRequest(int argc, char **argv, const Options &options) {
         printLine(stderr, strangerHoldsTheName(name) + QStringLiteral("; the request was not sent"));
         return 1;
     }
+    // A picture to print is never answered: delivered is done.
+    if (options.requestCode == 1) {
+        if (result.sent) return 0;
+        printLine(stderr, QStringLiteral("no running viewer took the request"));
+        return 1;
+    }
     const auto reply = result.reply;
     if (!reply) {
         printLine(stderr, QStringLiteral("no reply from a running viewer"));

@@ -20,6 +20,8 @@
 #include <QWindow>
 #include <QtMath>
 
+std::function<void(QWidget *owner, THtmlViewer &viewer)> OnPreviewPicture;
+
 namespace {
 const QString kDefaultCaption = QStringLiteral("Увеличенное изображение");
 const QString kHintFullScreen = QStringLiteral("Развернуть на весь экран");
@@ -96,10 +98,12 @@ TfrmViewPic::TfrmViewPic(QWidget *owner) : TSkForm(owner) {
     mnuPRINT->setShortcutContext(Qt::WindowShortcut);
     addAction(mnuPRINT);
 
-    // Printing goes through a print preview, which no layer provides: the
-    // print button and Ctrl+P are off rather than doing something else.
-    butPrint->setEnabled(false);
-    mnuPRINT->setEnabled(false);
+    connect(butPrint, &QPushButton::clicked, this, &TfrmViewPic::sbPrintClick);
+    connect(mnuPRINT, &QAction::triggered, this, &TfrmViewPic::mnuPRINTClick);
+    // Without a print path the print button and Ctrl+P are off rather than
+    // doing something else.
+    butPrint->setEnabled(bool(OnPreviewPicture));
+    mnuPRINT->setEnabled(bool(OnPreviewPicture));
 
     Html = new TSkHtml(page);
     Html->setObjectName(QStringLiteral("Html"));
@@ -177,6 +181,15 @@ void TfrmViewPic::setStayOnTop(bool on) {
     // flag goes to the window system directly instead.
     overrideWindowFlags(flags);
     if (QWindow *window = windowHandle()) window->setFlags(flags);
+}
+
+void TfrmViewPic::sbPrintClick() {
+    setStayOnTop(false);
+    mnuPRINTClick();
+}
+
+void TfrmViewPic::mnuPRINTClick() {
+    if (OnPreviewPicture) OnPreviewPicture(this, *Html->Viewer);
 }
 
 void TfrmViewPic::sbFullScrinClick() {

@@ -6,11 +6,19 @@
 
 #include "interpreter/SkForm.h"
 
+#include <functional>
+
 class QAction;
 class TSkButton;
 class ResourceProvider;
 class TSkHtml;
 class TSkPanel;
+class THtmlViewer;
+
+// The print path the picture viewer's print button and Ctrl+P run (the
+// print preview of the page view, with the window as its owner). The
+// windows layer sets it; while it is unset both are off.
+extern std::function<void(QWidget *owner, THtmlViewer &viewer)> OnPreviewPicture;
 
 class TfrmViewPic : public TSkForm {
     Q_OBJECT
@@ -33,6 +41,11 @@ public:
     // Full screen without a frame, staying on top; or back to a framed window.
     void sbFullScrinClick();
     void butCloseClick();
+    // The print button: the window stops staying on top (the preview must
+    // come in front of it), then the print path runs.
+    void sbPrintClick();
+    // Ctrl+P: the same print path, staying on top or not as it was.
+    void mnuPRINTClick();
 
     bool isFullScreenLook() const;
     bool stayOnTop() const;

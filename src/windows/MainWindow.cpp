@@ -11,6 +11,7 @@
 #include "views/SkHtml.h"
 #include "windows/AboutWindow.h"
 #include "windows/Logging.h"
+#include "windows/PreviewWindow.h"
 #include "windows/SearchWindow.h"
 #include "windows/ThesaurusWindow.h"
 
@@ -51,6 +52,9 @@ void TfrmMain::FormCreate(const QString &archive) {
     SearchResults.clear();
     // The search window lives for the whole run and keeps its interpreter.
     SearchForm = new TfrmSearch(*this, this);
+    // The program keeps a print preview window from its start; it builds
+    // nothing and never shows (every print makes a preview of its own).
+    PreviewForm = new TfrmPreviewForm(this);
 }
 
 void TfrmMain::MainAction(const RHelpAction &action) {
@@ -139,24 +143,15 @@ void TfrmMain::ThesaurusCommand(const RHelpAction &action) {
 
 std::optional<quint32> TfrmMain::WMCopyData(const CopyDataRequest &request) {
     qCInfo(lcWindows, "Another program asks (code %d) for %s", int(request.Code), qUtf8Printable(request.Name));
-    switch (request.Code) {
-    case 0: {
-        if (!ShowStract) return std::nullopt;
-        // The sender is answered whether or not the page could be shown.
-        // Requests are shown one at a time: one that arrives while an
-        // earlier one is being shown (or its message is open) waits its turn
-        // instead of running inside that message's event loop.
-        m_pageRequests.append(request.Name);
-        if (!m_showingRequests) ShowRequestedPages();
-        return kShowPageReply;
-    }
-    case 1:
-        // Printing a picture needs a print preview, which no layer provides;
-        // such requests get no reply either way.
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
+    if ((request.Code != 0 && request.Code != 1) || !ShowStract) return std::nullopt;
+    // Requests are handled one at a time: one that arrives while an earlier
+    // one is being handled (its message or print preview open) waits its
+    // turn instead of running inside that window's event loop.
+    m_requests.append(request);
+    if (!m_handlingRequests) HandleRequests();
+    // A page request is answered whether or not the page could be shown; a
+    // picture to print gets no answer.
+    return request.Code == 0 ? std::optional<quint32>(kShowPageReply) : std::nullopt;
 }
 
 namespace {
@@ -178,15 +173,21 @@ private:
 
 }  // namespace
 
-void TfrmMain::ShowRequestedPages() {
-    m_showingRequests = true;
+void TfrmMain::HandleRequests() {
+    m_handlingRequests = true;
     QPointer<TfrmMain> alive(this);
-    while (!m_pageRequests.isEmpty() && alive && ShowStract) {
+    while (alive && !m_requests.isEmpty() && ShowStract) {
+        if (m_requests.first().Code == 1) {
+            const QString picture = m_requests.takeFirst().Name;
+            qCInfo(lcWindows, "Printing the picture %s as asked", qUtf8Printable(picture));
+            PreviewPictureFile(this, picture);
+            continue;
+        }
         QStringList failed;
         {
             HeldMessages messages;
-            while (!m_pageRequests.isEmpty() && ShowStract) {
-                const QString name = m_pageRequests.takeFirst();
+            while (!m_requests.isEmpty() && m_requests.first().Code == 0 && ShowStract) {
+                const QString name = m_requests.takeFirst().Name;
                 ShowStract->Activate();
                 auto *view = qobject_cast<TSkHtml *>(ShowStract->Objects.find(QStringLiteral("html_see")));
                 if (view && view->LoadFile(name)) {
@@ -204,7 +205,7 @@ void TfrmMain::ShowRequestedPages() {
         if (failed.size() > 1) text += QStringLiteral("\r\n(и ещё %1)").arg(failed.size() - 1);
         uiServices().showMessage(text);
     }
-    if (alive) m_showingRequests = false;
+    if (alive) m_handlingRequests = false;
 }
 
 void TfrmMain::FormCloseQuery() {

@@ -19,6 +19,7 @@
 
 class TSkStract;
 class TfrmAbout;
+class TfrmPreviewForm;
 class TfrmTesaurus;
 
 // The search state (SearchStract, SearchResults, Searching, PanelHeight,
@@ -39,6 +40,7 @@ public:
     QPointer<TfrmTesaurus> TesaurusForm;  // the thesaurus while it is open
     TSkStract *TesaurusStract = nullptr;
     QPointer<TfrmSearch> SearchForm;  // made at start, hidden until "go_find"
+    QPointer<TfrmPreviewForm> PreviewForm;  // made at start, idle, never shown
 
     // Commands the interpreters hand over.
     void MainAction(const RHelpAction &action);
@@ -48,9 +50,10 @@ public:
 
     // A request from another program; the value, when there is one, is the reply.
     std::optional<quint32> WMCopyData(const CopyDataRequest &request);
-    // Shows the pages other programs asked for, in turn; the messages of a
-    // run of failures are told in one.
-    void ShowRequestedPages();
+    // Handles what other programs asked for, in turn: pages are shown (the
+    // messages of a run of failures told in one), pictures printed through
+    // their print preview.
+    void HandleRequests();
 
     // Closing: the archive, the companion, the interpreters. Runs once.
     void FormCloseQuery();
@@ -68,8 +71,8 @@ protected:
 
 private:
     Archive m_archive;
-    QStringList m_pageRequests;     // pages asked for, waiting their turn
-    bool m_showingRequests = false;
+    QList<CopyDataRequest> m_requests;  // asked for, waiting their turn
+    bool m_handlingRequests = false;
     Archive *m_previousDefault = nullptr;  // the default archive before this window's
     void FormCreate(const QString &archive);
     void ShowAbout();

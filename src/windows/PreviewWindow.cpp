@@ -2,6 +2,7 @@
 
 #include "views/PrintPaths.h"
 
+#include "base/PathUtils.h"
 #include "base/SystemUtils.h"
 #include "base/UiServices.h"
 #include "controls/SkButtons.h"
@@ -13,6 +14,7 @@
 #include "toolkit/Cursors.h"
 #include "views/HtmlViewer.h"
 #include "views/MetaFilePrinter.h"
+#include "views/PictureWindow.h"
 #include "views/SkHtml.h"
 #include "views/SystemPrinter.h"
 #include "windows/GoPageWindow.h"
@@ -536,7 +538,16 @@ void PreviewHtml(QWidget *owner, THtmlViewer &viewer) {
     if (!cancelled) form->ShowModal();
 }
 
+void PreviewPictureFile(QWidget *window, const QString &file) {
+    auto *view = new TSkHtml(window);
+    view->hide();
+    view->ShowPicture(GetExeDir(), ResolvePath(file, GetExeDir()));
+    PreviewHtml(window, *view->Viewer);
+    delete view;
+}
+
 void registerPreviewCommand() {
+    OnPreviewPicture = [](QWidget *owner, THtmlViewer &viewer) { PreviewHtml(owner, viewer); };
     RegisterCommand(QStringLiteral("html_preview"), [](CommandCall &c) {
         if (auto *view = qobject_cast<TSkHtml *>(c.sk.GetComponent(c.a1, QStringLiteral("html"))))
             PreviewHtml(c.sk.Form, *view->Viewer);

@@ -112,5 +112,11 @@ private:
 // its first layout was stopped, and destroyed.
 void PreviewHtml(QWidget *owner, THtmlViewer &viewer);
 
-// "html_preview*VIEW": PreviewHtml of the named page view, the window owning.
+// The print path of one picture file (named relative to the program's
+// folder, or absolute): a hidden page view on the window shows the picture
+// alone, PreviewHtml runs on it, and the view goes.
+void PreviewPictureFile(QWidget *window, const QString &file);
+
+// "html_preview*VIEW": PreviewHtml of the named page view, the window
+// owning; and the picture viewer's print path.
 void registerPreviewCommand();

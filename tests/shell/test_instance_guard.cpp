@@ -78,8 +78,11 @@ TEST(InstanceGuard, RequestsTravelTheSocketAndOnlyAnsweredOnesGetAReply) {
 
     const QByteArray page = Cp1251::encode(u"разделы\\двигатель.htm");
     EXPECT_EQ(whileServing([&] { return sendRequest(name, 0, page, 3000); }), std::optional<quint32>(1690));
-    EXPECT_EQ(whileServing([&] { return sendRequest(name, 1, "pic.bmp", 3000); }), std::nullopt);
-    ASSERT_EQ(received.size(), 2);
+    // A picture to print is never answered: the sender leaves once it is sent.
+    const RequestResult print = whileServing([&] { return requestViewer(name, 1, "pic.bmp", 3000); });
+    EXPECT_TRUE(print.sent);
+    EXPECT_EQ(print.reply, std::nullopt);
+    ASSERT_TRUE(serveUntil([&] { return received.size() == 2; }));
     EXPECT_EQ(received[0].Code, 0);
     EXPECT_EQ(received[0].Name, QString::fromUtf8("разделы\\двигатель.htm"));
     EXPECT_EQ(received[1].Code, 1);

@@ -86,7 +86,7 @@ TEST_F(QuireProcessTest, ASecondStartEndsSilentlyAndRequestsReachTheFirst) {
     };
     const Case cases[] = {
         {{QStringLiteral("--request"), QStringLiteral("0"), QString::fromUtf8("страницы\\тормоза.htm")}, 0, "1690\n"},
-        {{QStringLiteral("--request"), QStringLiteral("1"), QStringLiteral("pic.bmp")}, 1, ""},
+        {{QStringLiteral("--request"), QStringLiteral("1"), QStringLiteral("pic.bmp")}, 0, ""},
         {{QStringLiteral("--request"), QStringLiteral("x"), QStringLiteral("a.htm")}, 2, ""},
         {{QStringLiteral("--request"), QStringLiteral("0")}, 2, ""},
     };

@@ -3,6 +3,7 @@
 // way to run a blocking client while this thread keeps serving.
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <chrono>
@@ -20,4 +21,14 @@ auto whileServing(Call call) {
     while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         QCoreApplication::processEvents();
     return result.get();
+}
+
+// Processes this thread's events until the condition holds or the time is up
+// (a request that gets no answer is handled after its sender has gone).
+template <class Condition>
+bool serveUntil(Condition condition, int timeoutMs = 5000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
 }

@@ -196,14 +196,58 @@ TEST_F(PictureWindowTest, ClosingFreesTheWindowAndClearsTheReference) {
     }
 }
 
-TEST_F(PictureWindowTest, PrintingIsOffUntilThereIsAPrintPreview) {
+// The print button and Ctrl+P run the print path the windows layer sets,
+// on the window's own page view; the button takes the window off the top
+// first (the preview must come in front of it), Ctrl+P leaves it as it is.
+TEST_F(PictureWindowTest, ThePrintButtonAndCtrlPRunThePrintPathOnceThereIsOne) {
+    const auto previous = OnPreviewPicture;
+    OnPreviewPicture = nullptr;
+    {
+        TfrmViewPic window;
+        window.show();
+        EXPECT_FALSE(window.butPrint->isEnabled());
+        ASSERT_NE(window.mnuPRINT, nullptr);
+        EXPECT_FALSE(window.mnuPRINT->isEnabled());
+    }
+
+    struct Call {
+        QWidget *owner;
+        THtmlViewer *viewer;
+        bool onTop;  // the window's stay-on-top state while the path runs
+    };
+    QList<Call> calls;
+    const struct {
+        const char *what;
+        bool print;  // the button; else Ctrl+P
+        bool onTopAfter;
+    } cases[] = {{"the print button", true, false}, {"Ctrl+P", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        TfrmViewPic *shown = nullptr;
+        OnPreviewPicture = [&](QWidget *owner, THtmlViewer &viewer) {
+            calls.append({owner, &viewer, shown->stayOnTop()});
+        };
+        TfrmViewPic window;
+        shown = &window;
+        EXPECT_TRUE(window.butPrint->isEnabled());
+        EXPECT_TRUE(window.mnuPRINT->isEnabled());
+        window.show();
+        window.sbFullScrinClick();  // full screen stays on top
+        ASSERT_TRUE(window.stayOnTop());
+        if (c.print) window.butPrint->click();
+        else window.mnuPRINT->trigger();
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0].owner, &window);
+        EXPECT_EQ(calls[0].viewer, window.Html->Viewer);
+        EXPECT_EQ(calls[0].onTop, c.onTopAfter);
+        EXPECT_EQ(window.stayOnTop(), c.onTopAfter);
+    }
+    OnPreviewPicture = previous;
+
     TfrmViewPic window;
-    window.show();
-    EXPECT_FALSE(window.butPrint->isEnabled());
     EXPECT_EQ(window.butPrint->toolTip(), QStringLiteral("Печать"));
     EXPECT_EQ(themeObject(window.butPrint), QStringLiteral("ButtonPrint"));
-    ASSERT_NE(window.mnuPRINT, nullptr);
-    EXPECT_FALSE(window.mnuPRINT->isEnabled());
     EXPECT_EQ(window.mnuPRINT->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_TRUE(window.actions().contains(window.mnuPRINT));
 }

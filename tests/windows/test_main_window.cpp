@@ -2,6 +2,7 @@
 
 #include "archive/Archive.h"
 #include "archive/ArchiveWriter.h"
+#include "base/SystemUtils.h"
 #include "controls/SkButtons.h"
 #include "controls/SkLabel.h"
 #include "interpreter/SkStract.h"
@@ -12,9 +13,11 @@
 #include "support/SearchFixture.h"
 #include "support/ShellTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 #include "views/HtmlViewer.h"
 #include "views/SkHtml.h"
 #include "windows/AboutWindow.h"
+#include "windows/PreviewWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -238,19 +241,23 @@ TEST_F(MainWindowTest, ShowPageRequestsAreAnsweredWith1690OverTheSocket) {
         quint16 code;
         std::optional<quint32> reply;
         bool showPageAfter;
+        QStringList messages;
     };
     const Case cases[] = {
-        {1, std::nullopt, false},  // print a picture: no reply, no switch
-        {7, std::nullopt, false},  // unknown codes do nothing
-        {0, 1690, true},           // the page need not exist
+        // Print a picture: no reply, no switch; here no printer to print on.
+        {1, std::nullopt, false, {QStringLiteral("Принтер не найден.")}},
+        {7, std::nullopt, false, {}},  // unknown codes do nothing
+        {0, 1690, true, {}},           // the page need not exist
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
+        ui.messages.clear();
         const auto reply = whileServing([&] { return sendRequest(name, c.code, "pages\\нет.htm", 3000); });
         EXPECT_EQ(reply, c.reply);
+        if (!c.messages.isEmpty()) serveUntil([&] { return !ui.messages.isEmpty(); });
         EXPECT_EQ(showPageShows(), c.showPageAfter);
+        EXPECT_EQ(ui.messages, c.messages);
     }
-    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, ClosingShutsTheArchiveAsksTheCompanionAndFreesTheInterpreters) {
@@ -402,5 +409,89 @@ TEST(MainWindowRequests, ARequestForAFileOutsideTheManualShowsNothing) {
     ui.messages.clear();
     window.WMCopyData({0, QStringLiteral("pages\\own.htm")});
     EXPECT_TRUE(view->Viewer->toPlainText().contains(QStringLiteral("own page")));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+}
+
+namespace {
+
+// A desktop with a default printer and nothing else.
+class PrinterSystem : public SystemLayer {
+public:
+    int shellOpen(const QString &, const QString &, const QString &) override { return 1; }
+    int openDocument(const QString &) override { return 1; }
+    QString defaultPrinter() override { return QStringLiteral("office"); }
+    bool setWallpaper(const QString &, bool) override { return false; }
+    std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }
+};
+
+}  // namespace
+
+// A picture another program asks to print is previewed (no answer goes
+// back); requests that arrive while its preview is open wait until it
+// closes, and a second picture gets a preview of its own after the first.
+// The preview window the program keeps from its start never shows.
+TEST(MainWindowRequests, APictureToPrintIsPreviewedAndLaterRequestsWaitTheirTurn) {
+    TempDir dir;
+    PrinterSystem system;
+    ScopedProcessState state(dir.path(), {QString(), &system});
+    const char *show = "[main]\ntype=form\n[html_see]\ntype=html\nalign=client\n";
+    const QString archive = dir.write(QStringLiteral("interface.dat"),
+                                      ArchiveWriter::build({
+                                          {"struct_main.txt", structure(kMain)},
+                                          {"struct_show.txt", structure(show)},
+                                          {"struct_search.txt", QByteArray(kMinimalSearchStructure)},
+                                          {"struct_print.txt", "[print]\ntype=form\n[ScrollBox]\ntype=scroll_box\n"
+                                                               "align=client\n"},
+                                          {"pages\\a.htm", "<html><body><p>page a</p></body></html>"},
+                                          {"pics\\p.png", pngOf(40, 30)},
+                                      }));
+    RecordingUi ui;
+    TfrmMain window(archive);
+    ASSERT_NE(window.PreviewForm, nullptr);
+    EXPECT_FALSE(window.PreviewForm->isVisible());
+    EXPECT_EQ(window.PreviewForm->pageCount(), 0);
+    auto *view = qobject_cast<TSkHtml *>(window.ShowStract->Objects.find(QStringLiteral("html_see")));
+    ASSERT_NE(view, nullptr);
+
+    int previews = 0, mostOpen = 0;
+    QStringList shownDuring;  // the show page's file while each preview is open
+    QList<std::optional<quint32>> replies;
+    bool sent = false;
+    QPointer<TfrmPreviewForm> last;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<TfrmPreviewForm *>(QApplication::activeModalWidget());
+        if (!shown || shown == window.PreviewForm) return;
+        if (shown != last) {
+            last = shown;
+            ++previews;
+            const QList<TfrmPreviewForm *> all = window.findChildren<TfrmPreviewForm *>();
+            mostOpen = std::max<int>(mostOpen, int(std::count_if(all.begin(), all.end(), [](TfrmPreviewForm *p) {
+                                         return p->isVisible();
+                                     })));
+            shownDuring << view->CurrentFile();
+        }
+        if (previews == 1 && !sent) {
+            // Two more requests arrive, as from the socket, while it is open.
+            sent = true;
+            QTimer::singleShot(0, [&] {
+                replies << window.WMCopyData({0, QStringLiteral("pages\\a.htm")});
+                replies << window.WMCopyData({1, QStringLiteral("pics\\p.png")});
+            });
+            return;
+        }
+        if (previews == 1 && replies.size() < 2) return;
+        shown->close();
+    });
+    watch.start();
+    EXPECT_EQ(window.WMCopyData({1, QStringLiteral("pics\\p.png")}), std::nullopt);
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(replies, (QList<std::optional<quint32>>{kShowPageReply, std::nullopt}));
+    ASSERT_EQ(shownDuring.size(), 2);
+    EXPECT_FALSE(shownDuring[0].endsWith(QStringLiteral("pages\\a.htm")));
+    EXPECT_TRUE(shownDuring[1].endsWith(QStringLiteral("pages\\a.htm"))) << shownDuring[1].toStdString();
+    EXPECT_FALSE(window.PreviewForm->isVisible());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
 }

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -123,6 +124,53 @@ TEST_F(PreviewWindow, ThePrintPathNeedsAPrinterAndRunsThePreviewModally) {
     EXPECT_EQ(pages, view->Viewer->NumPrinterPages(SystemPrinter()));
     // Destroyed after its run.
     for (QObject *child : form->children()) EXPECT_EQ(qobject_cast<TfrmPreviewForm *>(child), nullptr);
+    EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join(" | ").toStdString();
+}
+
+// A picture another program asks to print is previewed alone, on a hidden
+// page view of the window that goes once the preview closes; without a
+// printer the reader is told and no view is left behind.
+TEST_F(PreviewWindow, APictureFileIsPreviewedAloneOnAHiddenViewThatGoesAfterwards) {
+    dir.write(QStringLiteral("pics/wide.png"), pngOf(300, 120, Qt::darkCyan));
+    const auto views = [&] { return form->findChildren<TSkHtml *>().size(); };
+    const qsizetype before = views();
+    system.printer.clear();
+    PreviewPictureFile(form.get(), QStringLiteral("pics\\wide.png"));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Принтер не найден.")});
+    EXPECT_EQ(views(), before);
+
+    system.printer = QStringLiteral("office");
+    int pages = -1;
+    bool hiddenView = false;
+    QImage sheet(816, 1056, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *shown = qobject_cast<TfrmPreviewForm *>(QApplication::activeModalWidget());
+        if (!shown) return;
+        watch.stop();
+        pages = shown->pageCount();
+        const QList<TSkHtml *> now = form->findChildren<TSkHtml *>();
+        hiddenView = now.size() == before + 1 && std::any_of(now.begin(), now.end(), [](TSkHtml *v) {
+                         return v->isHidden();
+                     });
+        QPainter painter(&sheet);
+        shown->paintPage(painter, 0, sheet.size());
+        painter.end();
+        shown->close();
+    });
+    watch.start();
+    PreviewPictureFile(form.get(), QStringLiteral("pics\\wide.png"));
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(hiddenView);
+    int picturePixels = 0;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) picturePixels += sheet.pixelColor(x, y) == QColor(Qt::darkCyan);
+    // The whole picture, at about its size on paper.
+    EXPECT_GT(picturePixels, 300 * 120 / 2);
+    EXPECT_LT(picturePixels, 300 * 120 * 2);
+    EXPECT_EQ(views(), before);
     EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join(" | ").toStdString();
 }
 
