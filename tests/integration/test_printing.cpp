@@ -121,4 +121,37 @@ TEST_F(Printing, HtmlPreviewIsDrivenByItsWordsAndDumpsWhatItShows) {
     EXPECT_TRUE(messageTexts(dumps[3]).isEmpty()) << messageTexts(dumps[3]).join('|').toStdString();
 }
 
+// The reading page's print button and Ctrl+P open the preview of the page
+// shown; the maintenance log prints on several pages.
+TEST_F(Printing, TheToolbarButtonAndCtrlPPreviewTheLongMaintenanceLog) {
+    const QByteArray printer = qgetenv("PRINTER");
+    qputenv("PRINTER", "office");
+    const auto dumps = run(QStringLiteral("action main go_main\n"
+                                          "wait idle\n"
+                                          "action struct_show.txt html_load*html_see*pages\\service_log.htm\n"
+                                          "wait idle\n"
+                                          "click struct_show.txt but_print\n"
+                                          "wait until window struct_print.txt visible true\n"
+                                          "dump DUMP1\n"
+                                          "key struct_print.txt Esc\n"
+                                          "wait idle\n"
+                                          "key struct_show.txt Ctrl+P\n"
+                                          "wait until window struct_print.txt visible true\n"
+                                          "dump DUMP2\n"
+                                          "key struct_print.txt Esc\n"
+                                          "wait idle\n"),
+                           2);
+    if (printer.isNull()) qunsetenv("PRINTER");
+    else qputenv("PRINTER", printer);
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
+    for (const QJsonObject &dump : dumps) {
+        const QJsonObject preview =
+            windowOf(dump, QStringLiteral("struct_print.txt")).value(QStringLiteral("preview")).toObject();
+        EXPECT_GE(preview["pageCount"].toInt(), 3);
+        EXPECT_EQ(object(dump, QStringLiteral("struct_print.txt"), QStringLiteral("label_number"))["caption"].toString(),
+                  QStringLiteral("Страница 1 из %1").arg(preview["pageCount"].toInt()));
+        EXPECT_TRUE(messageTexts(dump).isEmpty()) << messageTexts(dump).join('|').toStdString();
+    }
+}
+
 }  // namespace
