@@ -179,6 +179,19 @@ QString TSkHtml::ShowPicture(const QString &base, const QString &picture) {
     return resolved;
 }
 
+void TSkHtml::LoadStrings(const QStringList &lines) {
+    QString text;
+    for (const QString &line : lines) text += line + QStringLiteral("\r\n");
+    Viewer->loadFromString(text, QString());
+    SyncScrollBars();
+}
+
+void TSkHtml::ShowCentered(const QString &content, const QString &alignment) {
+    LoadStrings({QStringLiteral("<table width=\"100%\" height=\"100%\" border=\"0\"><tr><td><div align=\"%1\">")
+                     .arg(alignment.isEmpty() ? QStringLiteral("center") : alignment),
+                 content, QStringLiteral("</div></td></tr></table>")});
+}
+
 void TSkHtml::SetMoveCursor(bool on) {
     MoveCursor = on;
     // A page that is dragged like a sheet cannot select text at the same time.

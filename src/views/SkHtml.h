@@ -49,6 +49,11 @@ public:
     // Shows a document of only the picture resolved against the base file's
     // folder; returns the resolved name.
     QString ShowPicture(const QString &base, const QString &picture);
+    // Shows the lines as one document with no base folder.
+    void LoadStrings(const QStringList &lines);
+    // Shows the content inside a table that fills the view, in a division
+    // aligned by the word ("center" when empty).
+    void ShowCentered(const QString &content, const QString &alignment);
     void SetMoveCursor(bool on);
     void UpdateTitle();
     // Routes a clicked link; true when the view must not follow it itself.

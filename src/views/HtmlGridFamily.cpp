@@ -1,0 +1,95 @@
+// The "html_grid" object type: a page view showing a table file as HTML.
+
+#include "archive/Archive.h"
+#include "archive/Pack.h"
+#include "archive/ResourceProvider.h"
+#include "base/TextUtils.h"
+#include "interpreter/ControlFamily.h"
+#include "interpreter/SkStract.h"
+#include "views/HtmlViewer.h"
+#include "views/SkHtmlGrid.h"
+
+#include <QJsonArray>
+
+namespace {
+
+void setDefaultFont(TskHtmlGrid *view, const std::function<void(QFont &)> &change) {
+    QFont font = view->Viewer->document()->defaultFont();
+    change(font);
+    view->Viewer->document()->setDefaultFont(font);
+}
+
+bool setGridKey(TSkStract &sk, TskHtmlGrid *view, const QString &key, const QString &value) {
+    TGridHtml &grid = view->Grid;
+    if (key == QLatin1String("width_table")) grid.TableWidth = TextToInt(value);
+    else if (key == QLatin1String("height_table")) grid.TableHeight = TextToInt(value);
+    else if (key == QLatin1String("line")) grid.SetRowCount(TextToInt(value));
+    else if (key == QLatin1String("row")) grid.SetColCount(TextToInt(value));
+    else if (key == QLatin1String("load")) {
+        // A missing file has been told by the archive and reads as empty.
+        if (const std::unique_ptr<TPack> pack = resourcesOrDefault(sk.Resources).openPack(value))
+            grid.LoadTable(pack->bytes());
+    } else if (key == QLatin1String("center")) view->Center = TextToBool(value, false);
+    else if (key == QLatin1String("color_bordur")) grid.BorderColor = value;
+    else if (key == QLatin1String("color_even")) grid.ColorEven = value;
+    else if (key == QLatin1String("color_noteven")) grid.ColorNotEven = value;
+    else if (key == QLatin1String("color_line")) grid.StripeRows = TextToBool(value, true);
+    else if (key == QLatin1String("size_bordur")) grid.BorderSize = TextToInt(value);
+    else if (key == QLatin1String("font_name"))
+        setDefaultFont(view, [&](QFont &font) { font.setFamily(value); });
+    else if (key == QLatin1String("font_size")) {
+        const int size = TextToInt(value);
+        if (size > 0) setDefaultFont(view, [&](QFont &font) { font.setPointSize(size); });
+    } else if (key == QLatin1String("width_one_row")) grid.FirstColWidth = TextToInt(value);
+    else if (key == QLatin1String("width_row")) grid.ColWidth = TextToInt(value);
+    else
+        return false;
+    view->Refresh();
+    return true;
+}
+
+void dumpGrid(const TskHtmlGrid *view, QJsonObject &json) {
+    const TGridHtml &grid = view->Grid;
+    QJsonArray rows;
+    for (const QStringList &row : grid.rows()) rows.append(QJsonArray::fromStringList(row));
+    json[QStringLiteral("rowCount")] = grid.RowCount();
+    json[QStringLiteral("colCount")] = grid.ColCount();
+    json[QStringLiteral("cells")] = rows;
+    json[QStringLiteral("colorEven")] = grid.ColorEven;
+    json[QStringLiteral("colorNotEven")] = grid.ColorNotEven;
+    json[QStringLiteral("stripeRows")] = grid.StripeRows;
+    json[QStringLiteral("borderSize")] = grid.BorderSize;
+    json[QStringLiteral("tableWidth")] = grid.TableWidth;
+    json[QStringLiteral("tableHeight")] = grid.TableHeight;
+    json[QStringLiteral("center")] = view->Center;
+    json[QStringLiteral("html")] = QJsonArray::fromStringList(grid.Lines);
+}
+
+}  // namespace
+
+void registerHtmlGridFamily() {
+    ControlFamily family;
+    family.name = QStringLiteral("html_grid");
+    family.types = {QStringLiteral("html_grid")};
+    family.create = [](TSkStract &sk, const QString &, QWidget *container) -> QWidget * {
+        auto *view = new TskHtmlGrid(container);
+        view->Viewer->setResources(sk.Resources);
+        // The page is built once, after every key of the section.
+        view->AutoRefresh = false;
+        return view;
+    };
+    family.setKey = [](TSkStract &sk, QObject *control, const QString &, const QString &key, const QString &value) {
+        auto *view = qobject_cast<TskHtmlGrid *>(control);
+        return view && setGridKey(sk, view, key, value);
+    };
+    family.keysApplied = [](TSkStract &, QObject *control, const QString &) {
+        if (auto *view = qobject_cast<TskHtmlGrid *>(control)) view->SetAutoRefresh(true);
+    };
+    family.dump = [](const QObject *control, QJsonObject &json) {
+        const auto *view = qobject_cast<const TskHtmlGrid *>(control);
+        if (!view) return false;
+        dumpGrid(view, json);
+        return true;
+    };
+    RegisterControlFamily(family);
+}
