@@ -1,0 +1,36 @@
+// The sample manual's table window: the maintenance intervals from a table
+// file, shown as one HTML table and closed with Esc.
+
+#include "integration/SampleManualTest.h"
+
+#include <QJsonArray>
+
+namespace {
+
+class Tables : public SampleManualTest {};
+
+TEST_F(Tables, TheMaintenanceTableShowsItsFileRowByRow) {
+    const auto dumps = run(QStringLiteral("click struct_main.txt but_tables\n"
+                                          "wait until window struct_tables.txt visible true\n"
+                                          "wait idle\n"
+                                          "dump DUMP1\n"
+                                          "key struct_tables.txt Esc\n"
+                                          "wait idle\n"),
+                           1);
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
+    const QJsonObject grid = object(dumps[0], QStringLiteral("struct_tables.txt"), QStringLiteral("grid_service"));
+    EXPECT_EQ(grid["rowCount"].toInt(), 9);
+    EXPECT_EQ(grid["colCount"].toInt(), 3);
+    const QJsonArray cells = grid["cells"].toArray();
+    ASSERT_EQ(cells.size(), 9);
+    EXPECT_EQ(cells[0].toArray()[0].toString(), QStringLiteral("Работа"));
+    EXPECT_EQ(cells[1].toArray()[1].toString(), QStringLiteral("каждые 500 км"));
+    EXPECT_EQ(cells[7].toArray()[2].toString(), QString());  // an empty cell stays empty
+    const QJsonArray html = grid["html"].toArray();
+    ASSERT_FALSE(html.isEmpty());
+    EXPECT_TRUE(html.first().toString().startsWith(QStringLiteral("<table width=\"520\"")))
+        << html.first().toString().toStdString();
+    EXPECT_TRUE(messageTexts(dumps[0]).isEmpty()) << messageTexts(dumps[0]).join('|').toStdString();
+}
+
+}  // namespace
