@@ -7,6 +7,7 @@ void registerScrollBoxFamily();    // ScrollBoxFamily.cpp: "scroll_box"
 void registerSplitterFamily();     // SplitterFamily.cpp: "split"
 void registerLabelFamily();        // LabelFamily.cpp: "label"
 void registerInputFamily();        // InputFamily.cpp: edit, combo, check, radio, spin, track, progress, list boxes
+void registerGridFamily();         // GridFamily.cpp: "grid"
 void registerPlaceholderFamily();  // PlaceholderFamily.cpp: the types still to come
 
 void registerControlFamilies() {
@@ -17,6 +18,7 @@ void registerControlFamilies() {
         registerSplitterFamily();
         registerLabelFamily();
         registerInputFamily();
+        registerGridFamily();
         registerPlaceholderFamily();
         return true;
     }();

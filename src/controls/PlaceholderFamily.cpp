@@ -13,7 +13,7 @@ void registerPlaceholderFamily() {
     family.types = {
         QStringLiteral("flash"), QStringLiteral("media"),     QStringLiteral("image"),
         QStringLiteral("gif"),   QStringLiteral("list_img"),  QStringLiteral("pic"),
-        QStringLiteral("grid"),  QStringLiteral("diagram"),
+        QStringLiteral("diagram"),
     };
     family.containerTypes = {QStringLiteral("flash")};
     family.create = [](TSkStract &, const QString &type, QWidget *container) -> QWidget * {

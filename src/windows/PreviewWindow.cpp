@@ -6,6 +6,7 @@
 #include "base/SystemUtils.h"
 #include "base/UiServices.h"
 #include "controls/SkButtons.h"
+#include "controls/SkGrid.h"
 #include "controls/SkInputs.h"
 #include "controls/SkLabel.h"
 #include "interpreter/ControlFamily.h"
@@ -548,6 +549,19 @@ void PreviewPictureFile(QWidget *window, const QString &file) {
 
 void registerPreviewCommand() {
     OnPreviewPicture = [](QWidget *owner, THtmlViewer &viewer) { PreviewHtml(owner, viewer); };
+    // A grid prints from a hidden page view in its container, in the font
+    // of its cells.
+    TSkGrid::OnPrintLines = [](QWidget *owner, const QStringList &lines, const QFont &font) {
+        auto *view = new TSkHtml(owner);
+        view->hide();
+        QFont page = view->Viewer->document()->defaultFont();
+        page.setFamily(font.family());
+        if (font.pointSize() > 0) page.setPointSize(font.pointSize());
+        view->Viewer->document()->setDefaultFont(page);
+        view->LoadStrings(lines);
+        PreviewHtml(owner->window(), *view->Viewer);
+        delete view;
+    };
     RegisterCommand(QStringLiteral("html_preview"), [](CommandCall &c) {
         if (auto *view = qobject_cast<TSkHtml *>(c.sk.GetComponent(c.a1, QStringLiteral("html"))))
             PreviewHtml(c.sk.Form, *view->Viewer);

@@ -37,7 +37,7 @@ TEST_F(Builder, EveryTypeWordBuildsItsClassWithNameParentAndGeometry) {
         {"flash", "TSkPlaceholder", false, true},     {"media", "TSkPlaceholder", false, false},
         {"image", "TSkPlaceholder", false, false},    {"gif", "TSkPlaceholder", false, false},
         {"list_img", "TSkPlaceholder", false, false}, {"pic", "TSkPlaceholder", false, false},
-        {"grid", "TSkPlaceholder", false, false},     {"html_grid", "TskHtmlGrid", false, false},
+        {"grid", "TSkGrid", false, false},     {"html_grid", "TskHtmlGrid", false, false},
         {"diagram", "TSkPlaceholder", false, false},
     };
     QByteArray text = "[main]\ntype=form\n[holder]\ntype=panel\nwidth=400\nheight=300\n";
