@@ -8,6 +8,7 @@ void registerSplitterFamily();     // SplitterFamily.cpp: "split"
 void registerLabelFamily();        // LabelFamily.cpp: "label"
 void registerInputFamily();        // InputFamily.cpp: edit, combo, check, radio, spin, track, progress, list boxes
 void registerGridFamily();         // GridFamily.cpp: "grid"
+void registerDiagramFamily();      // DiagramFamily.cpp: "diagram"
 void registerPlaceholderFamily();  // PlaceholderFamily.cpp: the types still to come
 
 void registerControlFamilies() {
@@ -19,6 +20,7 @@ void registerControlFamilies() {
         registerLabelFamily();
         registerInputFamily();
         registerGridFamily();
+        registerDiagramFamily();
         registerPlaceholderFamily();
         return true;
     }();

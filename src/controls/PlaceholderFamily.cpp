@@ -13,7 +13,6 @@ void registerPlaceholderFamily() {
     family.types = {
         QStringLiteral("flash"), QStringLiteral("media"),     QStringLiteral("image"),
         QStringLiteral("gif"),   QStringLiteral("list_img"),  QStringLiteral("pic"),
-        QStringLiteral("diagram"),
     };
     family.containerTypes = {QStringLiteral("flash")};
     family.create = [](TSkStract &, const QString &type, QWidget *container) -> QWidget * {

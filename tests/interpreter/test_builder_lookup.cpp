@@ -38,7 +38,7 @@ TEST_F(Builder, EveryTypeWordBuildsItsClassWithNameParentAndGeometry) {
         {"image", "TSkPlaceholder", false, false},    {"gif", "TSkPlaceholder", false, false},
         {"list_img", "TSkPlaceholder", false, false}, {"pic", "TSkPlaceholder", false, false},
         {"grid", "TSkGrid", false, false},     {"html_grid", "TskHtmlGrid", false, false},
-        {"diagram", "TSkPlaceholder", false, false},
+        {"diagram", "TskDiagram", false, false},
     };
     QByteArray text = "[main]\ntype=form\n[holder]\ntype=panel\nwidth=400\nheight=300\n";
     for (const TypeCase &c : cases)

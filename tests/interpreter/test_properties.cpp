@@ -250,10 +250,10 @@ TEST_F(PropertyTest, UnknownTypeAppliesCommonKeysThenSaysSo) {
 }
 
 TEST_F(PropertyTest, PlaceholderTakesAnchorAndHintOnly) {
-    auto *stand = new TSkPlaceholder(QStringLiteral("diagram"), parent.get());
+    auto *stand = new TSkPlaceholder(QStringLiteral("list_img"), parent.get());
     Layout::manage(stand);
     stand->resize(100, 60);
-    apply(stand, "diagram", "[obj]\nanchor=* * 10 20\nhint=The table\nload=tables\\a.txt\n");
+    apply(stand, "list_img", "[obj]\nanchor=* * 10 20\nhint=The table\nload=tables\\a.txt\n");
     EXPECT_EQ(stand->geometry(), QRect(290, 220, 100, 60));
     EXPECT_EQ(stand->toolTip(), QStringLiteral("The table"));
     EXPECT_TRUE(ui.messages.isEmpty());
