@@ -30,6 +30,21 @@ TEST_F(Tables, TheMaintenanceTableShowsItsFileRowByRow) {
     ASSERT_FALSE(html.isEmpty());
     EXPECT_TRUE(html.first().toString().startsWith(QStringLiteral("<table width=\"520\"")))
         << html.first().toString().toStdString();
+
+    // Fuel use by speed: the coloured grid, and the same figures as bars.
+    const QJsonObject fuel = object(dumps[0], QStringLiteral("struct_tables.txt"), QStringLiteral("grid_fuel"));
+    EXPECT_EQ(fuel["rowCount"].toInt(), 4);
+    EXPECT_EQ(fuel["colCount"].toInt(), 6);
+    EXPECT_TRUE(fuel["ownDrawing"].toBool());
+    const QJsonArray bars =
+        object(dumps[0], QStringLiteral("struct_tables.txt"), QStringLiteral("diagram_fuel"))["bars"].toArray();
+    ASSERT_EQ(bars.size(), 5);
+    EXPECT_EQ(bars[0].toObject()["caption"].toString(), QStringLiteral("20 км/ч"));
+    // The largest value fills the bar area; the others end at their share
+    // of it (each bar starts after the 2-pixel border).
+    const int fullEnd = bars[4].toObject()["barLength"].toInt() + 2;
+    EXPECT_GT(fullEnd, 100);
+    EXPECT_NEAR(bars[0].toObject()["barLength"].toInt() + 2, fullEnd * 14.0 / 31.0, 1.0);
     EXPECT_TRUE(messageTexts(dumps[0]).isEmpty()) << messageTexts(dumps[0]).join('|').toStdString();
 }
 
