@@ -13,7 +13,8 @@
 namespace {
 
 bool setDiagramKey(TSkStract &sk, TskDiagram *diagram, const QString &key, const QString &value) {
-    if (key == QLatin1String("height_line")) diagram->SetBarHeight(TextToInt(value));
+    if (key == QLatin1String("hint")) diagram->setToolTip(value);
+    else if (key == QLatin1String("height_line")) diagram->SetBarHeight(TextToInt(value));
     else if (key == QLatin1String("max")) diagram->SetMax(TextToInt(value));
     else if (key == QLatin1String("font_caption"))
         diagram->CaptionFont = TSkStract::ParseFont(diagram->CaptionFont, value, &diagram->CaptionColor);
