@@ -1,6 +1,7 @@
 // The words the core layers list for reading a manual without building it
 // agree with what the program built from every family and window takes.
 
+#include "base/TextUtils.h"
 #include "interpreter/ActionFixture.h"
 #include "interpreter/CommandWords.h"
 #include "interpreter/ControlFamily.h"
@@ -57,8 +58,11 @@ TEST_F(Vocabulary, EachFamilyTakesTheKeysListedForItsTypesAndNoOthersListed) {
                 } catch (const ConversionError &error) {
                     ADD_FAILURE() << key.toStdString() << ": " << error.message().toStdString();
                 }
-                if (own.contains(key)) EXPECT_TRUE(taken) << "listed, not taken: " << key.toStdString();
-                else if (!typeTakesAnyKey(type)) EXPECT_FALSE(taken) << "taken, not listed: " << key.toStdString();
+                if (own.contains(key)) {
+                    EXPECT_TRUE(taken) << "listed, not taken: " << key.toStdString();
+                } else if (!typeTakesAnyKey(type)) {
+                    EXPECT_FALSE(taken) << "taken, not listed: " << key.toStdString();
+                }
             }
             delete control;
         }
