@@ -1,5 +1,6 @@
 #include "interpreter/ControlFamily.h"
 
+#include "interpreter/CommandWords.h"
 #include "interpreter/ObjectRegistry.h"
 
 #include <QHash>
@@ -57,3 +58,9 @@ const ControlFamily *familyOfType(const QString &type) {
 const ControlFamily *familyOf(const QObject *object) { return familyOfType(ObjectRegistry::typeOf(object)); }
 
 CommandHandler registeredCommand(const QString &word) { return registry().commands.value(word); }
+
+QStringList registeredCommandWords() {
+    QStringList words = registry().commands.keys();
+    words.sort();
+    return words;
+}

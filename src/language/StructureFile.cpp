@@ -2,6 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "language/Logging.h"
+#include "language/StructureScan.h"
 
 #include <QHash>
 
@@ -43,22 +44,15 @@ QStringList fittingNames(const Items &items, NameOf nameOf) {
 
 }  // namespace
 
-StructureFile StructureFile::parse(const QByteArray &bytes) {
-    StructureFile file;
-    const QString text = Cp1251::decode(bytes);
-    const QStringView all(text);
-
-    qsizetype current = -1;  // the section the lines go to; -1 = none
-    // Counted for the log: lines that name no key and keys written again are
-    // dropped silently, which is not always what the author meant.
-    int lines = 0, named = 0;
-
+void scanStructureLines(QStringView all, const std::function<void(const StructureLine &)> &visit) {
+    int number = 0;
     qsizetype pos = 0;
     const qsizetype size = all.size();
     while (pos < size) {
         qsizetype end = pos;
         while (end < size && all[end] != u'\r' && all[end] != u'\n') ++end;
         const QStringView line = trimmed(all.sliced(pos, end - pos));
+        ++number;
         // CR LF, a lone CR and a lone LF all end a line.
         pos = end;
         if (pos < size && all[pos] == u'\r') ++pos;
@@ -66,46 +60,70 @@ StructureFile StructureFile::parse(const QByteArray &bytes) {
 
         if (line.isEmpty() || line.front() == u';') continue;
 
+        StructureLine read;
+        read.number = number;
         if (line.front() == u'[') {
             const qsizetype close = line.lastIndexOf(u']');
             if (close > 0) {
-                const QStringView name = trimmed(line.sliced(1, close - 1));
-                // A nameless section would end the zero-separated list of
-                // names; its lines belong to no section instead.
-                if (name.isEmpty()) {
-                    current = -1;
-                    continue;
-                }
-                const QString lower = name.toString().toLower();
-                auto found = file.m_index.constFind(lower);
-                if (found != file.m_index.constEnd()) {
-                    current = found.value();
-                } else {
-                    current = file.m_sections.size();
-                    file.m_index.insert(lower, current);
-                    file.m_sections.append(Section{name.toString(), {}, {}});
-                }
+                read.kind = StructureLine::Section;
+                read.name = trimmed(line.sliced(1, close - 1));
+                visit(read);
                 continue;
             }
             // No closing bracket: an ordinary line.
         }
-
-        ++lines;
-        if (current < 0) continue;
-        // A line without "=" names no key; it is ignored.
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0) continue;
-        const QStringView key = trimmed(line.first(equals));
-        if (key.isEmpty()) continue;  // would end the list of key names
+        if (equals >= 0) {
+            read.name = trimmed(line.first(equals));
+            // A nameless key would end the list of key names: no key.
+            if (!read.name.isEmpty()) {
+                read.kind = StructureLine::Key;
+                read.value = unquoted(trimmed(line.sliced(equals + 1)));
+            }
+        }
+        visit(read);
+    }
+}
+
+StructureFile StructureFile::parse(const QByteArray &bytes) {
+    StructureFile file;
+    const QString text = Cp1251::decode(bytes);
+
+    qsizetype current = -1;  // the section the lines go to; -1 = none
+    // Counted for the log: lines that name no key and keys written again are
+    // dropped silently, which is not always what the author meant.
+    int lines = 0, named = 0;
+
+    scanStructureLines(text, [&](const StructureLine &line) {
+        if (line.kind == StructureLine::Section) {
+            // A nameless section would end the zero-separated list of
+            // names; its lines belong to no section instead.
+            if (line.name.isEmpty()) {
+                current = -1;
+                return;
+            }
+            const QString lower = line.name.toString().toLower();
+            auto found = file.m_index.constFind(lower);
+            if (found != file.m_index.constEnd()) {
+                current = found.value();
+            } else {
+                current = file.m_sections.size();
+                file.m_index.insert(lower, current);
+                file.m_sections.append(Section{line.name.toString(), {}, {}});
+            }
+            return;
+        }
+        ++lines;
+        // A line outside a section, or one that names no key, is ignored.
+        if (current < 0 || line.kind != StructureLine::Key) return;
         ++named;
         Section &section = file.m_sections[current];
-        QString lowerKey = key.toString().toLower();
-        if (section.keyIndex.contains(lowerKey)) continue;  // the first value counts
+        QString lowerKey = line.name.toString().toLower();
+        if (section.keyIndex.contains(lowerKey)) return;  // the first value counts
         section.keyIndex.insert(std::move(lowerKey), section.keys.size());
-        const QStringView value = unquoted(trimmed(line.sliced(equals + 1)));
-        section.keys.append(
-            Key{key.toString(), value.first(qMin<qsizetype>(value.size(), kMaxValueLength)).toString()});
-    }
+        section.keys.append(Key{line.name.toString(),
+                                line.value.first(qMin<qsizetype>(line.value.size(), kMaxValueLength)).toString()});
+    });
     if (lcLanguage().isDebugEnabled()) {
         int keys = 0;
         for (const Section &section : std::as_const(file.m_sections)) keys += int(section.keys.size());

@@ -23,6 +23,7 @@ extern const CliCommand kParseActionCommand;
 extern const CliCommand kTokensCommand;
 extern const CliCommand kTreeCommand;
 extern const CliCommand kSearchCommand;
+extern const CliCommand kLintCommand;
 
 void writeOut(const QString &text);       // standard output, UTF-8
 void writeOutBytes(const QByteArray &bytes);

@@ -10,9 +10,9 @@
 
 namespace {
 
-const std::array<const CliCommand *, 8> kCommands = {
+const std::array<const CliCommand *, 9> kCommands = {
     &kPackCommand, &kUnpackCommand, &kLsCommand, &kCatCommand, &kParseActionCommand, &kTokensCommand,
-    &kTreeCommand, &kSearchCommand,
+    &kTreeCommand, &kSearchCommand, &kLintCommand,
 };
 
 void printCommandList() {
