@@ -93,6 +93,26 @@ QStringList TGridHtml::BuildHtml() {
     return Lines;
 }
 
+bool ApplyGridHtmlKey(TGridHtml &grid, const QString &key, const QString &value,
+                      const std::function<std::optional<QByteArray>(const QString &)> &readFile) {
+    if (key == QLatin1String("width_table")) grid.TableWidth = TextToInt(value);
+    else if (key == QLatin1String("height_table")) grid.TableHeight = TextToInt(value);
+    else if (key == QLatin1String("line")) grid.SetRowCount(TextToInt(value));
+    else if (key == QLatin1String("row")) grid.SetColCount(TextToInt(value));
+    else if (key == QLatin1String("load")) {
+        if (const std::optional<QByteArray> bytes = readFile(value)) grid.LoadTable(*bytes);
+    } else if (key == QLatin1String("color_bordur")) grid.BorderColor = value;
+    else if (key == QLatin1String("color_even")) grid.ColorEven = value;
+    else if (key == QLatin1String("color_noteven")) grid.ColorNotEven = value;
+    else if (key == QLatin1String("color_line")) grid.StripeRows = TextToBool(value, true);
+    else if (key == QLatin1String("size_bordur")) grid.BorderSize = TextToInt(value);
+    else if (key == QLatin1String("width_one_row")) grid.FirstColWidth = TextToInt(value);
+    else if (key == QLatin1String("width_row")) grid.ColWidth = TextToInt(value);
+    else
+        return false;
+    return true;
+}
+
 QList<QList<int>> GridColumnGroups(int columnCount, int printColumns) {
     const int last = columnCount - 1;
     QList<QList<int>> groups;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The most cells a table holds: counts from a structure file or a table
@@ -59,6 +60,14 @@ private:
     int m_colCount = 0;
     QList<QStringList> m_rows;
 };
+
+// One key of an "html_grid" section that sets up its table ("width_table",
+// "line", "load", the colours and widths…); false for a key that is not
+// the table's (the view's own: "center", the font). readFile gives a named
+// file's bytes, nothing when it is missing (the reader has been told).
+// Throws ConversionError.
+bool ApplyGridHtmlKey(TGridHtml &grid, const QString &key, const QString &value,
+                      const std::function<std::optional<QByteArray>(const QString &)> &readFile);
 
 // How a grid prints: the data columns per printed table (0 or less: all),
 // the stripes, and the colours that are set.

@@ -1,7 +1,6 @@
 // The "html_grid" object type: a page view showing a table file as HTML.
 
 #include "archive/Archive.h"
-#include "archive/Pack.h"
 #include "archive/ResourceProvider.h"
 #include "base/TextUtils.h"
 #include "interpreter/ControlFamily.h"
@@ -20,29 +19,21 @@ void setDefaultFont(TskHtmlGrid *view, const std::function<void(QFont &)> &chang
 }
 
 bool setGridKey(TSkStract &sk, TskHtmlGrid *view, const QString &key, const QString &value) {
-    TGridHtml &grid = view->Grid;
-    if (key == QLatin1String("width_table")) grid.TableWidth = TextToInt(value);
-    else if (key == QLatin1String("height_table")) grid.TableHeight = TextToInt(value);
-    else if (key == QLatin1String("line")) grid.SetRowCount(TextToInt(value));
-    else if (key == QLatin1String("row")) grid.SetColCount(TextToInt(value));
-    else if (key == QLatin1String("load")) {
-        // A missing file has been told by the archive and reads as empty.
-        if (const std::unique_ptr<TPack> pack = resourcesOrDefault(sk.Resources).openPack(value))
-            grid.LoadTable(pack->bytes());
+    const ResourceProvider &resources = resourcesOrDefault(sk.Resources);
+    // A missing file is told and reads as nothing.
+    const auto readFile = [&](const QString &name) -> std::optional<QByteArray> {
+        std::optional<QByteArray> bytes = resources.find(name);
+        if (!bytes) resources.load(name);
+        return bytes;
+    };
+    if (ApplyGridHtmlKey(view->Grid, key, value, readFile)) {
     } else if (key == QLatin1String("center")) view->Center = TextToBool(value, false);
-    else if (key == QLatin1String("color_bordur")) grid.BorderColor = value;
-    else if (key == QLatin1String("color_even")) grid.ColorEven = value;
-    else if (key == QLatin1String("color_noteven")) grid.ColorNotEven = value;
-    else if (key == QLatin1String("color_line")) grid.StripeRows = TextToBool(value, true);
-    else if (key == QLatin1String("size_bordur")) grid.BorderSize = TextToInt(value);
     else if (key == QLatin1String("font_name"))
         setDefaultFont(view, [&](QFont &font) { font.setFamily(value); });
     else if (key == QLatin1String("font_size")) {
         const int size = TextToInt(value);
         if (size > 0) setDefaultFont(view, [&](QFont &font) { font.setPointSize(size); });
-    } else if (key == QLatin1String("width_one_row")) grid.FirstColWidth = TextToInt(value);
-    else if (key == QLatin1String("width_row")) grid.ColWidth = TextToInt(value);
-    else
+    } else
         return false;
     view->Refresh();
     return true;

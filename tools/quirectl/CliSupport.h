@@ -24,6 +24,7 @@ extern const CliCommand kTokensCommand;
 extern const CliCommand kTreeCommand;
 extern const CliCommand kSearchCommand;
 extern const CliCommand kLintCommand;
+extern const CliCommand kSectionCommand;
 
 void writeOut(const QString &text);       // standard output, UTF-8
 void writeOutBytes(const QByteArray &bytes);

@@ -10,9 +10,9 @@
 
 namespace {
 
-const std::array<const CliCommand *, 9> kCommands = {
+const std::array<const CliCommand *, 10> kCommands = {
     &kPackCommand, &kUnpackCommand, &kLsCommand, &kCatCommand, &kParseActionCommand, &kTokensCommand,
-    &kTreeCommand, &kSearchCommand, &kLintCommand,
+    &kTreeCommand, &kSearchCommand, &kLintCommand, &kSectionCommand,
 };
 
 void printCommandList() {
