@@ -8,10 +8,10 @@
 // same scroll position and selection. Whatever needs the whole page (finding,
 // anchors, positions below the top, selecting all) calls finishLoading().
 
+#include "paper/PrintEvents.h"
 #include "text/PageResources.h"
 #include "views/DocumentPrint.h"
 #include "views/PageHistory.h"
-#include "views/PrintEvents.h"
 
 #include <QHash>
 #include <QImage>

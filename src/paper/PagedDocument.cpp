@@ -1,4 +1,6 @@
-#include "views/PagedDocument.h"
+#include "paper/PagedDocument.h"
+
+#include "paper/Logging.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -28,6 +30,8 @@ PagedDocument::PagedDocument(const QTextDocument &source, QSizeF pageSize, doubl
     : m_document(source.clone()), m_pageSize(pageSize), m_scale(printScale > 0 ? printScale : 1.0) {
     copyPictures(source, *m_document);
     m_document->setPageSize(m_pageSize * m_scale);
+    qCDebug(lcPaper, "Laid a document out on %d pages of %.1f x %.1f units at a print scale of %g", pageCount(),
+            m_pageSize.width(), m_pageSize.height(), m_scale);
 }
 
 PagedDocument::~PagedDocument() = default;
@@ -54,4 +58,12 @@ bool PagedDocument::drawPage(QPainter &painter, int index, const TPagePrinted &h
         painter.restore();
     }
     return !stop;
+}
+
+QPicture PagedDocument::recordPage(int index, const TPagePrinted &header, bool &stop) const {
+    QPicture picture;
+    QPainter painter(&picture);
+    stop = !drawPage(painter, index, header);
+    painter.end();
+    return picture;
 }
