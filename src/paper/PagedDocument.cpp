@@ -11,14 +11,15 @@
 namespace {
 
 // A clone keeps the source's added resources but not the pictures the page
-// view loaded on demand; without them a printed page would show none.
+// view loaded on demand; without them a printed page would show none. The
+// copy is never asked for one itself: with no view to load through, it would
+// read a file of that name from the working folder.
 void copyPictures(const QTextDocument &source, QTextDocument &copy) {
     for (QTextBlock block = source.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat()) continue;
             const QUrl name(format.toImageFormat().name());
-            if (copy.resource(QTextDocument::ImageResource, name).isValid()) continue;
             const QVariant picture = source.resource(QTextDocument::ImageResource, name);
             if (picture.isValid()) copy.addResource(QTextDocument::ImageResource, name, picture);
         }

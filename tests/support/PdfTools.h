@@ -1,12 +1,14 @@
 #pragma once
 // Reading back a PDF the program printed, with poppler-utils (installed by
-// scripts/install-deps.sh): its text, page by page, its page count and the
-// boxes of its words. A missing tool fails the test that needs it.
+// scripts/install-deps.sh): its text, page by page, its page count, the
+// boxes of its words and the sizes of its pictures. A missing tool fails
+// the test that needs it.
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStringList>
 #include <optional>
 
@@ -52,6 +54,20 @@ inline QList<double> wordHeights(const QString &file) {
         heights << m.captured(4).toDouble() - m.captured(2).toDouble();
     }
     return heights;
+}
+
+// The width and height, in pixels, of every picture the file holds, in order.
+inline QList<QSize> pictureSizes(const QString &file) {
+    const auto list = runTool("pdfimages", {"-list", file});
+    QList<QSize> sizes;
+    if (!list) return sizes;
+    // "page num type width height ...", after two heading lines.
+    static const QRegularExpression row("^\\s*\\d+\\s+\\d+\\s+\\w+\\s+(\\d+)\\s+(\\d+)", QRegularExpression::MultilineOption);
+    for (auto it = row.globalMatch(*list); it.hasNext();) {
+        const auto m = it.next();
+        sizes << QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return sizes;
 }
 
 }  // namespace pdf
