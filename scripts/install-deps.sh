@@ -5,11 +5,13 @@ set -euo pipefail
 
 # libasan8 and libubsan1 are the runtimes of `scripts/test.sh --sanitize`
 # (g++ brings them too; named so the need is plain); poppler-utils gives
-# pdftotext and pdfinfo, which read back what the print tests print; cups,
-# cups-client and cups-pdf give the print test a real default printer (a
-# private server with a PDF queue, scripts/with-private-cups.sh).
+# pdftotext and pdfinfo, which read back what the print tests print, and
+# pdftohtml, which lists a PDF's outline; qpdf checks a PDF's structure
+# strictly (poppler mends a broken cross-reference table without a word);
+# cups, cups-client and cups-pdf give the print test a real default printer
+# (a private server with a PDF queue, scripts/with-private-cups.sh).
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libasan8 libubsan1
-  poppler-utils cups cups-client cups-pdf)
+  poppler-utils qpdf cups cups-client cups-pdf)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,12 @@
 #include "views/DocumentPrint.h"
 
 #include "views/MetaFilePrinter.h"
-#include "views/PagedDocument.h"
+#include "paper/PagedDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPicture>
 #include <QPrinter>
 #include <QTemporaryFile>
 
@@ -102,13 +101,9 @@ PrintOutcome PrintDocument(const QTextDocument &document, QPrinter &printer, int
             return {PrintOutcome::Stopped, {}, outcome.pagesPrinted};
         }
         if (number > first) printer.newPage();
-        QPicture page;
-        QPainter recorder(&page);
-        const bool goOn = paged.drawPage(recorder, number - 1, setup.OnPrintHeader);
-        recorder.end();
-        painter.drawPicture(0, 0, page);
+        painter.drawPicture(0, 0, paged.recordPage(number - 1, setup.OnPrintHeader, stop));
         ++outcome.pagesPrinted;
-        if (!goOn) {
+        if (stop) {
             painter.end();
             return {PrintOutcome::Stopped, {}, outcome.pagesPrinted};
         }

@@ -2,7 +2,7 @@
 // Printing a document onto a printer: laid out as the page set lays it out,
 // a range of its pages drawn onto the printer's paper.
 
-#include "views/PrintEvents.h"
+#include "paper/PrintEvents.h"
 
 #include <QString>
 

@@ -8,9 +8,10 @@
 // same scroll position and selection. Whatever needs the whole page (finding,
 // anchors, positions below the top, selecting all) calls finishLoading().
 
+#include "paper/PrintEvents.h"
+#include "text/PageResources.h"
 #include "views/DocumentPrint.h"
 #include "views/PageHistory.h"
-#include "views/PrintEvents.h"
 
 #include <QHash>
 #include <QImage>
@@ -24,7 +25,6 @@ class QPrinter;
 class TMetaFilePrinter;
 class ResourceProvider;
 class QMovie;
-class QRegularExpressionMatch;
 
 class THtmlViewer : public QTextBrowser {
     Q_OBJECT
@@ -66,9 +66,6 @@ public:
     // Scrolls to the named anchor of the page shown, wherever it lies.
     void goToAnchor(const QString &anchor);
 
-    // Elements whose style hides them (display:none) cut out of the markup.
-    static QString stripHidden(const QString &html);
-
     // Printing the page shown, the whole of it. 1 is normal size; 1.25
     // prints at 80 %.
     double PrintScale = 1.0;
@@ -92,18 +89,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    QString resourceName(const QUrl &url) const;
     QVariant loadImage(const QString &name, const QUrl &url);
     // Reads and decodes a picture; an animated one plays in a movie of m_movies.
     QImage readPicture(const QString &name, const QUrl &url);
-    QString documentOf(const QString &file, const QString &resolved);
+    // The page as ReadPage reads it, the reading logged.
+    std::optional<PageSource> readPage(const QString &file, const QString &folder) const;
     void showDocument(const QString &html, const QString &baseFolder);
     void stopMovies();
     void startFreshDocument();
     void deleteSoon(QObject *object);
     void dropBackgroundBuild();
     // Reads the style sheets of the page's <link> tags into m_styleSheets.
-    void loadLinkedStyleSheets(const QList<QRegularExpressionMatch> &links);
+    void loadLinkedStyleSheets(const QStringList &addresses);
 
     const ResourceProvider *m_resources = nullptr;
     PageHistory m_history;

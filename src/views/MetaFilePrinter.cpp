@@ -1,8 +1,7 @@
 #include "views/MetaFilePrinter.h"
 
-#include "views/PagedDocument.h"
+#include "paper/PagedDocument.h"
 
-#include <QPainter>
 #include <QPrinter>
 
 namespace {
@@ -48,12 +47,8 @@ bool TMetaFilePrinter::layOut(const QTextDocument &document, const PrintSetup &s
     for (int i = 0; i < count; ++i) {
         if (setup.OnPageEvent) setup.OnPageEvent(i + 1, stop);
         if (stop) return false;
-        QPicture picture;
-        QPainter painter(&picture);
-        const bool goOn = paged.drawPage(painter, i, setup.OnPrintHeader);
-        painter.end();
-        m_pages.append(picture);
-        if (!goOn) return false;
+        m_pages.append(paged.recordPage(i, setup.OnPrintHeader, stop));
+        if (stop) return false;
     }
     return true;
 }

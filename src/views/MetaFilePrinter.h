@@ -8,7 +8,7 @@
 // area's top-left. Paper size, resolution and offsets are the printer's own,
 // in its device pixels.
 
-#include "views/PrintEvents.h"
+#include "paper/PrintEvents.h"
 
 #include <QList>
 #include <QPicture>

@@ -1,7 +1,5 @@
 #include "windows/PreviewFormat.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -33,20 +31,4 @@ QString FormatNumbers(const QString &pattern, const QList<double> &numbers) {
         }
     }
     return out + pattern.mid(from);
-}
-
-void DrawPageNumber(QPainter &canvas, int page, int width, double printScale) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
-    canvas.save();
-    canvas.setFont(font);
-    canvas.setBackgroundMode(Qt::TransparentMode);
-    const QString text = QString::number(page);
-    const QFontMetrics metrics(font, canvas.device());
-    const int textWidth = metrics.horizontalAdvance(text);
-    // nearbyint rounds halves to even in the default rounding mode.
-    const int right = width - 5 - int(std::nearbyint(textWidth * printScale));
-    const int top = int(std::nearbyint(30 * printScale)) + 10;
-    canvas.drawText(QRect(right - textWidth, top, textWidth, metrics.height()), Qt::AlignRight | Qt::AlignTop, text);
-    canvas.restore();
 }

@@ -12,6 +12,7 @@
 #include "interpreter/ControlFamily.h"
 #include "interpreter/SkStract.h"
 #include "language/SkCommand.h"
+#include "paper/PageNumber.h"
 #include "toolkit/Cursors.h"
 #include "views/HtmlViewer.h"
 #include "views/MetaFilePrinter.h"

@@ -360,6 +360,14 @@ TEST_F(HostileInputs, HostilePagesAndPicturesAreShownOrRefusedWithoutHangingTheW
                                                                 "wait idle"));
         expectViewerHeld(run);
         expectToolHeld(ctl({QStringLiteral("search"), archive(), QStringLiteral("word")}));
+        // Printed as the preview would print it.
+        const QString printed = work() + QStringLiteral("hostile.pdf");
+        const LimitedRun print = ctl({QStringLiteral("pdf"), archive(), QStringLiteral("-o"), printed,
+                                      QStringLiteral("--page"), QStringLiteral("pages\\hostile.htm")});
+        expectToolHeld(print);
+        EXPECT_EQ(print.exitCode, 0) << print.describe();
+        EXPECT_TRUE(QFile::exists(printed));
+        QFile::remove(printed);
         expectNothingEscaped();
     }
 }

@@ -5,6 +5,7 @@
 #include "support/PdfTools.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 
 namespace {
@@ -39,6 +40,49 @@ TEST_F(Printing, HtmlPrintWritesThePagesTheDialogWasAnsweredWith) {
     EXPECT_FALSE(words.isEmpty());
     EXPECT_EQ(words, pdf::words(whole, 1));
     EXPECT_TRUE(messageTexts(dumps[0]).isEmpty()) << messageTexts(dumps[0]).join('|').toStdString();
+}
+
+// quirectl pdf lays a page out through the same page set as the viewer's
+// print: the same pages with the same words on each, its own page-number
+// header aside.
+TEST_F(Printing, QuirectlBreaksAPageWhereTheViewersPrintDoes) {
+    QByteArray page = "<html><head><title>Long</title></head><body>";
+    for (int i = 1; i <= 1200; i += 12) {
+        page += "<p>";
+        for (int w = i; w < i + 12; ++w) page += 'w' + QByteArray::number(w).rightJustified(4, '0') + ' ';
+        page += "</p>";
+    }
+    // Beside the archive, where the viewer and quirectl find loose pages.
+    packDir->write(QStringLiteral("print_long.htm"), page + "</body></html>");
+    const QString viewer = dir.path() + QStringLiteral("viewer.pdf");
+    const QString tool = dir.path() + QStringLiteral("quirectl.pdf");
+    run(QStringLiteral("action main go_main\n"
+                       "wait idle\n"
+                       "action struct_show.txt html_load*html_see*print_long.htm\n"
+                       "wait idle\n"
+                       "answer %1\n"
+                       "action struct_show.txt html_print*html_see\n")
+            .arg(viewer),
+        0);
+    ASSERT_EQ(result.exitCode, 0) << result.stderrText.toStdString();
+    const auto info = pdf::runTool("pdfinfo", {viewer});
+    ASSERT_TRUE(info);
+    if (!info->contains(QLatin1String("595 x 842 pts (A4)")))
+        GTEST_SKIP() << "the viewer's printer has paper other than A4 here; quirectl lays out on A4";
+
+    QProcess quirectl;
+    quirectl.start(QStringLiteral(QUIRECTL_PATH), {"pdf", archive, "-o", tool, "--page", "print_long.htm"});
+    ASSERT_TRUE(quirectl.waitForFinished(60000));
+    ASSERT_EQ(quirectl.exitCode(), 0) << quirectl.readAllStandardError().toStdString();
+
+    const int pages = pdf::pageCount(viewer);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(pdf::pageCount(tool), pages);
+    for (int number = 1; number <= pages; ++number) {
+        QStringList words = pdf::words(tool, number);
+        EXPECT_TRUE(words.removeOne(QString::number(number))) << "no header on page " << number;
+        EXPECT_EQ(words, pdf::words(viewer, number)) << number;
+    }
 }
 
 // The preview of the glossary, driven by its words from a script: one

@@ -69,8 +69,12 @@ TEST_P(FlatShapes, ComeDownToTheCapsAndKeepTheirWords) {
     EXPECT_EQ(counts.styles, c.after.styles);
     EXPECT_EQ(counts.cells, c.after.cells);
     EXPECT_EQ(counts.listItems, c.after.listItems);
-    if (!c.expected.isEmpty()) EXPECT_EQ(bounded, c.expected);
-    if (c.expected.isEmpty() || c.expected.endsWith(u"</html>")) EXPECT_TRUE(bounded.endsWith(u"last words</body></html>"));
+    if (!c.expected.isEmpty()) {
+        EXPECT_EQ(bounded, c.expected);
+    }
+    if (c.expected.isEmpty() || c.expected.endsWith(u"</html>")) {
+        EXPECT_TRUE(bounded.endsWith(u"last words</body></html>"));
+    }
     // Bounded once, a page is within every cap.
     EXPECT_EQ(BoundPageNesting(bounded, kSmall), bounded);
     // Under the caps as they stand, the same small page is left alone.

@@ -78,26 +78,6 @@ TEST_F(HtmlLoadingTest, HiddenElementsAreNotShown) {
     for (const char *hidden : {"secret", "inner", "gone"}) EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
 }
 
-TEST(StripHidden, CutsWhatTheStyleHides) {
-    struct Case {
-        const char *html;
-        const char *expected;
-    };
-    const Case cases[] = {
-        {"<p>a</p><div style=\"display:none\">x<div>y</div>z</div><p>b</p>", "<p>a</p><p>b</p>"},
-        {"<img style='display: NONE' src=a.png>text", "text"},
-        {"<br style=display:none/>text", "text"},
-        {"a<p style=\"color:red; display : none;\">b", "ab"},  // never closed: only the tag goes
-        {"<p style=\"display:block\">kept</p>", "<p style=\"display:block\">kept</p>"},
-        {"<p title=\"display:none\">kept</p>", "<p title=\"display:none\">kept</p>"},
-        {"<style>.x{display:none}</style><p>kept</p>", "<style>.x{display:none}</style><p>kept</p>"},
-        {"text about display:none", "text about display:none"},
-        {"<span style=\"display:none\">a<span>b</span></span>c<span style=\"display:none\">d</span>e", "ce"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(THtmlViewer::stripHidden(QString::fromLatin1(c.html)), QString::fromLatin1(c.expected)) << c.html;
-}
-
 TEST_F(HtmlLoadingTest, AMissingPageIsReportedOnceAndThePageStays) {
     ASSERT_TRUE(view->LoadFile("index.htm"));
     const QString shown = view->Viewer->toPlainText();

@@ -86,4 +86,22 @@ TEST_F(PrintHtmlTest, ACancelledDialogPrintsNothingAndABadFileIsTold) {
     EXPECT_FALSE(QFile::exists(unwritable));
 }
 
+// The printed page holds the pictures the view shows, read from the manual,
+// even when the working folder has a file of the same name.
+TEST_F(PrintHtmlTest, PrintedPicturesAreTheManualsWhateverTheWorkingFolderHolds) {
+    dir.write(QStringLiteral("pages/plain.htm"), "<p>picture</p><p><img src=\"logo.png\"></p>");
+    dir.write(QStringLiteral("pages/logo.png"), pngOf(7, 5));
+    TempDir working;
+    working.write(QStringLiteral("logo.png"), pngOf(30, 30));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    ASSERT_TRUE(view->LoadFile("pages\\plain.htm"));
+    ui.printAnswers << answer(pdfName());
+    PrintHtml(*view->Viewer);
+    QDir::setCurrent(before);
+    const QList<QSize> pictures = pdf::pictureSizes(pdfName());
+    ASSERT_FALSE(pictures.isEmpty());
+    for (const QSize &size : pictures) EXPECT_EQ(size, QSize(7, 5));
+}
+
 }  // namespace

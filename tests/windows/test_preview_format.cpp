@@ -1,7 +1,7 @@
 // The page-number header on printed pages: where its ink lands on a page of
 // 96-dpi units for several numbers, page widths and print scales.
 
-#include "windows/PreviewFormat.h"
+#include "paper/PageNumber.h"
 
 #include <QFont>
 #include <QFontMetrics>

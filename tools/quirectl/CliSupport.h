@@ -12,6 +12,9 @@ struct CliCommand {
     const char *summary;  // one line for the command list
     const char *usage;    // full text shown by "quirectl NAME --help"
     int (*run)(const QStringList &args);  // args after the command name
+    // Lays text out, which needs the platform's fonts: the command runs in
+    // a QGuiApplication, on the offscreen platform when there is no display.
+    bool laysOutText = false;
 };
 
 // The commands, each defined in its own cmd_*.cpp.
@@ -25,6 +28,7 @@ extern const CliCommand kTreeCommand;
 extern const CliCommand kSearchCommand;
 extern const CliCommand kLintCommand;
 extern const CliCommand kSectionCommand;
+extern const CliCommand kPdfCommand;
 
 void writeOut(const QString &text);       // standard output, UTF-8
 void writeOutBytes(const QByteArray &bytes);

@@ -1,4 +1,6 @@
-#include "views/PagedDocument.h"
+#include "paper/PagedDocument.h"
+
+#include "paper/Logging.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -9,14 +11,15 @@
 namespace {
 
 // A clone keeps the source's added resources but not the pictures the page
-// view loaded on demand; without them a printed page would show none.
+// view loaded on demand; without them a printed page would show none. The
+// copy is never asked for one itself: with no view to load through, it would
+// read a file of that name from the working folder.
 void copyPictures(const QTextDocument &source, QTextDocument &copy) {
     for (QTextBlock block = source.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat()) continue;
             const QUrl name(format.toImageFormat().name());
-            if (copy.resource(QTextDocument::ImageResource, name).isValid()) continue;
             const QVariant picture = source.resource(QTextDocument::ImageResource, name);
             if (picture.isValid()) copy.addResource(QTextDocument::ImageResource, name, picture);
         }
@@ -28,6 +31,8 @@ PagedDocument::PagedDocument(const QTextDocument &source, QSizeF pageSize, doubl
     : m_document(source.clone()), m_pageSize(pageSize), m_scale(printScale > 0 ? printScale : 1.0) {
     copyPictures(source, *m_document);
     m_document->setPageSize(m_pageSize * m_scale);
+    qCDebug(lcPaper, "Laid a document out on %d pages of %.1f x %.1f units at a print scale of %g", pageCount(),
+            m_pageSize.width(), m_pageSize.height(), m_scale);
 }
 
 PagedDocument::~PagedDocument() = default;
@@ -54,4 +59,12 @@ bool PagedDocument::drawPage(QPainter &painter, int index, const TPagePrinted &h
         painter.restore();
     }
     return !stop;
+}
+
+QPicture PagedDocument::recordPage(int index, const TPagePrinted &header, bool &stop) const {
+    QPicture picture;
+    QPainter painter(&picture);
+    stop = !drawPage(painter, index, header);
+    painter.end();
+    return picture;
 }

@@ -5,8 +5,9 @@
 // places. The document is a copy with its pictures: the page view may load
 // another page meanwhile.
 
-#include "views/PrintEvents.h"
+#include "paper/PrintEvents.h"
 
+#include <QPicture>
 #include <QSizeF>
 #include <memory>
 
@@ -27,6 +28,9 @@ public:
     // clipped to the page, then the header hook over it; the painter is left
     // as it was. False when the hook asked to stop.
     bool drawPage(QPainter &painter, int index, const TPagePrinted &header = {}) const;
+    // Page i drawn into a picture, as the page set keeps it and a printer
+    // replays it; stop is set when the header hook asked to stop.
+    QPicture recordPage(int index, const TPagePrinted &header, bool &stop) const;
 
 private:
     std::unique_ptr<QTextDocument> m_document;
