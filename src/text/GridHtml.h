@@ -13,10 +13,11 @@
 #include <functional>
 #include <optional>
 
-// The most cells a table holds: counts from a structure file or a table
-// file are cut (keys) or refused (files) beyond it, so no number in a
-// manual can make the viewer allocate without end.
-inline constexpr int kMaxGridCells = 1000000;
+// The most cells a table holds (a row without columns counts as one): counts
+// from a structure file or a table file are cut (keys) or refused (files)
+// beyond it, so no number in a manual makes the viewer allocate or lay out
+// without end.
+inline constexpr int kMaxGridCells = 100000;
 
 class TGridHtml {
 public:

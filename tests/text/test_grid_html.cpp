@@ -30,6 +30,7 @@ TEST(GridHtml, ATableFileIsTakenOnlyWhenItHoldsEveryCellItAnnounces) {
         {"a count below zero", lines({"-1#-1", "a"}), 1, 1, {"old"}},
         {"counts whose product overflows", lines({"2000000000#2000000000", "a"}), 1, 1, {"old"}},
         {"rows without end and no columns", lines({"2000000000#0"}), 1, 1, {"old"}},
+        {"more empty rows than a table holds", lines({"180340"}), 1, 1, {"old"}},
         {"an empty file", QByteArray(), 1, 1, {"old"}},
         {"Windows-1251 text and an empty cell", "1#2\r\n" + Cp1251::encode(u"Масло") + "\r\n\r\n", 1, 2,
          {QStringLiteral("Масло"), QString()}},
