@@ -13,6 +13,8 @@
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
+#include "support/FakeSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,14 +23,7 @@
 
 namespace {
 
-class SilentLayer : public SystemLayer {
-public:
-    int shellOpen(const QString &, const QString &, const QString &) override { return 1; }
-    int openDocument(const QString &) override { return 1; }
-    QString defaultPrinter() override { return {}; }
-    bool setWallpaper(const QString &, bool) override { return false; }
-    std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }
-};
+using SilentLayer = FakeSystem;
 
 // The process-wide state as the program sees it.
 struct Snapshot {

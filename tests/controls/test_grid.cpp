@@ -2,23 +2,15 @@
 // cell drawing once a colour key is read (fixed cells, stripes by row or by
 // column), and "grid_print" in column groups through the print path.
 
-#include "base/SystemUtils.h"
 #include "controls/SkGrid.h"
 #include "interpreter/SkStract.h"
+#include "support/FakeSystem.h"
 #include "support/LoaderFixture.h"
 
 #include <QImage>
 
 namespace {
 
-class NoPrinter : public SystemLayer {
-public:
-    int shellOpen(const QString &, const QString &, const QString &) override { return 1; }
-    int openDocument(const QString &) override { return 1; }
-    QString defaultPrinter() override { return {}; }
-    bool setWallpaper(const QString &, bool) override { return false; }
-    std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }
-};
 
 class GridTest : public LoaderFixture {
 protected:
@@ -36,7 +28,7 @@ protected:
         stract = load(text.constData());
         return qobject_cast<TSkGrid *>(stract->Objects.find(QStringLiteral("grid")));
     }
-    NoPrinter system;
+    FakeSystem system;
     TSkStract *stract = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include "archive/ArchiveWriter.h"
 #include "base/SystemUtils.h"
+#include "support/FakeSystem.h"
 #include "support/PdfTools.h"
 #include "support/ProcessState.h"
 #include "support/RecordingUi.h"
@@ -28,16 +29,6 @@
 
 namespace {
 
-// A desktop whose default printer the test gives and takes away.
-class FakePrinterSystem : public SystemLayer {
-public:
-    int shellOpen(const QString &, const QString &, const QString &) override { return 1; }
-    int openDocument(const QString &) override { return 1; }
-    QString defaultPrinter() override { return printer; }
-    bool setWallpaper(const QString &, bool) override { return false; }
-    std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }
-    QString printer = QStringLiteral("office");
-};
 
 QByteArray longPage() {
     QByteArray page = "<html><head><title>Long</title></head><body>";
@@ -71,7 +62,7 @@ protected:
     bool realPrinter() const { return options.system == nullptr; }
 
     TempDir dir;
-    FakePrinterSystem fake;
+    FakeSystem fake{QStringLiteral("office")};
     ProcessStateOptions options;
     std::unique_ptr<ScopedProcessState> state;
     std::unique_ptr<QWidget> form;

@@ -8,6 +8,7 @@
 #include "interpreter/SkStract.h"
 #include "shell/InstanceGuard.h"
 #include "support/AuthorText.h"
+#include "support/FakeSystem.h"
 #include "support/ProcessState.h"
 #include "support/RecordingUi.h"
 #include "support/SearchFixture.h"
@@ -412,27 +413,13 @@ TEST(MainWindowRequests, ARequestForAFileOutsideTheManualShowsNothing) {
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
 }
 
-namespace {
-
-// A desktop with a default printer and nothing else.
-class PrinterSystem : public SystemLayer {
-public:
-    int shellOpen(const QString &, const QString &, const QString &) override { return 1; }
-    int openDocument(const QString &) override { return 1; }
-    QString defaultPrinter() override { return QStringLiteral("office"); }
-    bool setWallpaper(const QString &, bool) override { return false; }
-    std::optional<TDriveKind> driveKind(const QString &) override { return std::nullopt; }
-};
-
-}  // namespace
-
 // A picture another program asks to print is previewed (no answer goes
 // back); requests that arrive while its preview is open wait until it
 // closes, and a second picture gets a preview of its own after the first.
 // The preview window the program keeps from its start never shows.
 TEST(MainWindowRequests, APictureToPrintIsPreviewedAndLaterRequestsWaitTheirTurn) {
     TempDir dir;
-    PrinterSystem system;
+    FakeSystem system(QStringLiteral("office"));
     ScopedProcessState state(dir.path(), {QString(), &system});
     const char *show = "[main]\ntype=form\n[html_see]\ntype=html\nalign=client\n";
     const QString archive = dir.write(QStringLiteral("interface.dat"),
