@@ -126,9 +126,9 @@ const TypeEntry *findType(const QString &typeWord) {
     return index.value(typeWord.toLower(), nullptr);
 }
 
-std::optional<KeySpec> specIn(const QList<Entry> &entries, const QString &key) {
+std::optional<KeyRule> ruleIn(const QList<Entry> &entries, const QString &key) {
     for (const Entry &entry : entries)
-        if (key == QLatin1String(entry.key)) return KeySpec{entry.kind, QString::fromLatin1(entry.objectType)};
+        if (key == QLatin1String(entry.key)) return KeyRule{entry.kind, QString::fromLatin1(entry.objectType)};
     return std::nullopt;
 }
 
@@ -170,19 +170,19 @@ bool typeTakesAnyKey(const QString &typeWord) {
     return type && type->anyKey;
 }
 
-std::optional<KeySpec> keySpec(const QString &typeWord, const QString &key) {
+std::optional<KeyRule> keyRule(const QString &typeWord, const QString &key) {
     const TypeEntry *type = findType(typeWord);
     if (!type) return std::nullopt;
     const QString lower = key.toLower();
     // Every section is placed by these two, whatever its type.
-    if (lower == QLatin1String("type") || lower == QLatin1String("master")) return KeySpec{};
-    if (auto spec = specIn(type->keys, lower)) return spec;
+    if (lower == QLatin1String("type") || lower == QLatin1String("master")) return KeyRule{};
+    if (auto rule = ruleIn(type->keys, lower)) return rule;
     if (type->placed) {
-        if (auto spec = specIn(kCommonKeys, lower)) return spec;
-        if (type->anchored && lower == QLatin1String("anchor")) return KeySpec{KeyKind::Anchor, {}};
+        if (auto rule = ruleIn(kCommonKeys, lower)) return rule;
+        if (type->anchored && lower == QLatin1String("anchor")) return KeyRule{KeyKind::Anchor, {}};
     }
     if (type->anyKey)
-        return KeySpec{QLatin1String(type->type) == QLatin1String("hot_key") ? KeyKind::HotKeyEntry : KeyKind::Text,
+        return KeyRule{QLatin1String(type->type) == QLatin1String("hot_key") ? KeyKind::HotKeyEntry : KeyKind::Text,
                        {}};
     return std::nullopt;
 }

@@ -31,7 +31,7 @@ enum class KeyKind {
     MaxButtons,  // 'names*names': speed buttons shown and hidden when maximized
 };
 
-struct KeySpec {
+struct KeyRule {
     KeyKind kind = KeyKind::Text;
     QString objectType;  // for Object: the type word the object must have ("" = any)
 };
@@ -52,7 +52,7 @@ bool typeTakesAnyKey(const QString &typeWord);
 // What the key of a section of that type holds; nothing for a key the type
 // does not know. Types that take any key ("hot_key", "parent_panel",
 // "none") know every key.
-std::optional<KeySpec> keySpec(const QString &typeWord, const QString &key);
+std::optional<KeyRule> keyRule(const QString &typeWord, const QString &key);
 // The types whose objects hold others ("master" may name them).
 bool isContainerType(const QString &typeWord);
 

@@ -13,8 +13,8 @@ namespace {
 
 // A value of the kind that converts, so that a family taking the key says so.
 QString valueOf(const QString &type, const QString &key) {
-    const KeySpec spec = keySpec(type, key).value_or(KeySpec{});
-    switch (spec.kind) {
+    const KeyRule rule = keyRule(type, key).value_or(KeyRule{});
+    switch (rule.kind) {
     case KeyKind::Int:
     case KeyKind::Size: return QStringLiteral("1");
     case KeyKind::Color: return QStringLiteral("#102030");

@@ -168,13 +168,13 @@ private:
                     QStringLiteral("object name %1 is not an identifier").arg(quoted(section)));
             for (const QString &key : ini.keyNames(section)) {
                 const int line = lineOf(section, key);
-                const std::optional<KeySpec> spec = keySpec(type, key);
-                if (!spec) {
+                const std::optional<KeyRule> rule = keyRule(type, key);
+                if (!rule) {
                     add(file, line, false,
                         QStringLiteral("key %1 is no key of type %2 and is ignored").arg(quoted(key), quoted(type)));
                     continue;
                 }
-                checkValue(file, line, key, *spec, ini.value(section, key, {}), typeOf);
+                checkValue(file, line, key, *rule, ini.value(section, key, {}), typeOf);
             }
         }
         checkMasters(file, ini, sections, typeOf, formName, lineOf);
@@ -248,9 +248,9 @@ private:
         }
     }
 
-    void checkValue(const QString &file, int line, const QString &key, const KeySpec &spec, const QString &value,
+    void checkValue(const QString &file, int line, const QString &key, const KeyRule &rule, const QString &value,
                     const QHash<QString, QString> &typeOf) {
-        switch (spec.kind) {
+        switch (rule.kind) {
         case KeyKind::Text:
             break;
         case KeyKind::Int:
@@ -308,7 +308,7 @@ private:
                 lintTree(value);
             break;
         case KeyKind::Object:
-            if (!value.isEmpty()) checkObject(file, line, value, spec.objectType, typeOf, true);
+            if (!value.isEmpty()) checkObject(file, line, value, rule.objectType, typeOf, true);
             break;
         case KeyKind::Objects:
             for (const QString &name : value.split(u';', Qt::SkipEmptyParts))
