@@ -149,6 +149,17 @@ QColor TextToColor(const QString &text) {
 
 bool IsEven(int n) { return n % 2 == 0; }
 
+bool IsIdentifier(const QString &name) {
+    if (name.isEmpty()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!letter && !(digit && i > 0)) return false;
+    }
+    return true;
+}
+
 bool sameLatinCase(const QString &a, const QString &b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i) {

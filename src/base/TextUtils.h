@@ -60,6 +60,10 @@ int TextToInt(const QString &text);
 
 bool IsEven(int n);
 
+// Whether the name can name an object: ASCII letters, digits and "_", not
+// beginning with a digit.
+bool IsIdentifier(const QString &name);
+
 // Links and actions of trees compare like the manual's names did on the
 // system it was written for: A-Z and a-z alike, every other character exactly.
 bool sameLatinCase(const QString &a, const QString &b);

@@ -3,6 +3,7 @@
 
 #include "interpreter/SkStract.h"
 
+#include "base/TextUtils.h"
 #include "base/UiServices.h"
 #include "interpreter/ComponentNameError.h"
 #include "interpreter/ControlFamily.h"
@@ -16,21 +17,10 @@
 
 namespace {
 
-bool isIdentifier(const QString &name) {
-    if (name.isEmpty()) return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!letter && !(digit && i > 0)) return false;
-    }
-    return true;
-}
-
 // Names are component names: identifiers, unique (in any letter case) among
 // the objects built into the same owner.
 void checkName(const QObject *owner, const QString &name) {
-    if (!isIdentifier(name))
+    if (!IsIdentifier(name))
         throw ComponentNameError(QStringLiteral("Имя компонента \"") + name + QStringLiteral("\" недопустимо"));
     if (!owner) return;
     for (const QObject *sibling : owner->children()) {

@@ -163,7 +163,7 @@ private:
             }
             const bool named = type != QLatin1String("form") && type != QLatin1String("hot_key") &&
                                type != QLatin1String("none");
-            if (named && !isIdentifier(section))
+            if (named && !IsIdentifier(section))
                 add(file, lineOf(section), true,
                     QStringLiteral("object name %1 is not an identifier").arg(quoted(section)));
             for (const QString &key : ini.keyNames(section)) {
@@ -178,17 +178,6 @@ private:
             }
         }
         checkMasters(file, ini, sections, typeOf, formName, lineOf);
-    }
-
-    static bool isIdentifier(const QString &name) {
-        if (name.isEmpty()) return false;
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t c = name[i].unicode();
-            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-            const bool digit = c >= u'0' && c <= u'9';
-            if (!letter && !(digit && i > 0)) return false;
-        }
-        return true;
     }
 
     // Runs a conversion the loader runs on the value; its failure ends the loading.
