@@ -23,11 +23,6 @@ namespace {
 
 const QString kHtml = QStringLiteral("html");
 
-void setDefaultFont(TSkHtml *view, const std::function<void(QFont &)> &change) {
-    QFont font = view->Viewer->document()->defaultFont();
-    change(font);
-    view->Viewer->document()->setDefaultFont(font);
-}
 
 void setPopupMenu(TSkHtml *view, TSkPopMenu *menu) {
     QTextBrowser *viewer = view->Viewer;
@@ -54,11 +49,7 @@ bool setHtmlKey(TSkStract &sk, TSkHtml *view, const QString &key, const QString 
         view->LinkTree = qobject_cast<TSkTree *>(sk.GetComponent(value, QStringLiteral("tree")));
     else if (key == QLatin1String("label_title")) {
         view->LinkTitleLabel(sk.Get<TSkLabel>(value));
-    } else if (key == QLatin1String("font_name"))
-        setDefaultFont(view, [&](QFont &font) { font.setFamily(value); });
-    else if (key == QLatin1String("font_size")) {
-        const int size = TextToInt(value);
-        if (size > 0) setDefaultFont(view, [&](QFont &font) { font.setPointSize(size); });
+    } else if (view->SetFontKey(key, value)) {
     } else if (key == QLatin1String("move")) {
         if (TextToBool(value, false) && sk.Form) {
             view->DragsForm = true;

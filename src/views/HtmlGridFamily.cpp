@@ -12,11 +12,6 @@
 
 namespace {
 
-void setDefaultFont(TskHtmlGrid *view, const std::function<void(QFont &)> &change) {
-    QFont font = view->Viewer->document()->defaultFont();
-    change(font);
-    view->Viewer->document()->setDefaultFont(font);
-}
 
 bool setGridKey(TSkStract &sk, TskHtmlGrid *view, const QString &key, const QString &value) {
     const ResourceProvider &resources = resourcesOrDefault(sk.Resources);
@@ -28,12 +23,7 @@ bool setGridKey(TSkStract &sk, TskHtmlGrid *view, const QString &key, const QStr
     };
     if (ApplyGridHtmlKey(view->Grid, key, value, readFile)) {
     } else if (key == QLatin1String("center")) view->Center = TextToBool(value, false);
-    else if (key == QLatin1String("font_name"))
-        setDefaultFont(view, [&](QFont &font) { font.setFamily(value); });
-    else if (key == QLatin1String("font_size")) {
-        const int size = TextToInt(value);
-        if (size > 0) setDefaultFont(view, [&](QFont &font) { font.setPointSize(size); });
-    } else
+    else if (!view->SetFontKey(key, value))
         return false;
     view->Refresh();
     return true;

@@ -3,6 +3,7 @@
 #include "archive/Archive.h"
 #include "archive/ResourceProvider.h"
 #include "base/PathUtils.h"
+#include "base/TextUtils.h"
 #include "base/SystemUtils.h"
 #include "base/UiServices.h"
 #include "controls/SkLabel.h"
@@ -190,6 +191,21 @@ void TSkHtml::ShowCentered(const QString &content, const QString &alignment) {
     LoadStrings({QStringLiteral("<table width=\"100%\" height=\"100%\" border=\"0\"><tr><td><div align=\"%1\">")
                      .arg(alignment.isEmpty() ? QStringLiteral("center") : alignment),
                  content, QStringLiteral("</div></td></tr></table>")});
+}
+
+bool TSkHtml::SetFontKey(const QString &key, const QString &value) {
+    QFont font = Viewer->document()->defaultFont();
+    if (key == QLatin1String("font_name")) {
+        font.setFamily(value);
+    } else if (key == QLatin1String("font_size")) {
+        const int size = TextToInt(value);
+        if (size <= 0) return true;
+        font.setPointSize(size);
+    } else {
+        return false;
+    }
+    Viewer->document()->setDefaultFont(font);
+    return true;
 }
 
 void TSkHtml::SetMoveCursor(bool on) {

@@ -55,6 +55,9 @@ public:
     // aligned by the word ("center" when empty).
     void ShowCentered(const QString &content, const QString &alignment);
     void SetMoveCursor(bool on);
+    // "font_name" and "font_size": the pages' default font (a size of 0 or
+    // less changes nothing). False for any other key. Throws ConversionError.
+    bool SetFontKey(const QString &key, const QString &value);
     void UpdateTitle();
     // Routes a clicked link; true when the view must not follow it itself.
     bool HotSpotClick(const QString &link);

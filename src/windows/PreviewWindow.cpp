@@ -555,10 +555,8 @@ void registerPreviewCommand() {
     TSkGrid::OnPrintLines = [](QWidget *owner, const QStringList &lines, const QFont &font) {
         auto *view = new TSkHtml(owner);
         view->hide();
-        QFont page = view->Viewer->document()->defaultFont();
-        page.setFamily(font.family());
-        if (font.pointSize() > 0) page.setPointSize(font.pointSize());
-        view->Viewer->document()->setDefaultFont(page);
+        view->SetFontKey(QStringLiteral("font_name"), font.family());
+        view->SetFontKey(QStringLiteral("font_size"), QString::number(font.pointSize()));
         view->LoadStrings(lines);
         PreviewHtml(owner->window(), *view->Viewer);
         delete view;
