@@ -27,6 +27,9 @@ public:
     // The bytes, or the reader's "Не найден файл" message and no bytes. An
     // empty name gives no bytes, silently.
     QByteArray load(const QString &name) const;
+    // The bytes, or the reader's "Не найден файл" message and nothing: for
+    // readers that must tell a missing file from an empty one.
+    std::optional<QByteArray> loadIfThere(const QString &name) const;
     // load() as a memory stream.
     std::unique_ptr<TPack> openPack(const QString &name) const;
 };

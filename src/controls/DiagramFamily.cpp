@@ -28,10 +28,8 @@ bool setDiagramKey(TSkStract &sk, TskDiagram *diagram, const QString &key, const
         // The data comes from the manual (its archive or its own folder),
         // like every file a manual names; a missing one is told and the
         // bars stay as they were.
-        const ResourceProvider &resources = resourcesOrDefault(sk.Resources);
-        const std::optional<QByteArray> bytes = resources.find(value);
-        if (!bytes) resources.load(value);
-        else diagram->LoadData(ListFileLines(*bytes));
+        if (const std::optional<QByteArray> bytes = resourcesOrDefault(sk.Resources).loadIfThere(value))
+            diagram->LoadData(ListFileLines(*bytes));
     } else
         return false;
     return true;

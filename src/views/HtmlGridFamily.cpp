@@ -14,13 +14,8 @@ namespace {
 
 
 bool setGridKey(TSkStract &sk, TskHtmlGrid *view, const QString &key, const QString &value) {
-    const ResourceProvider &resources = resourcesOrDefault(sk.Resources);
     // A missing file is told and reads as nothing.
-    const auto readFile = [&](const QString &name) -> std::optional<QByteArray> {
-        std::optional<QByteArray> bytes = resources.find(name);
-        if (!bytes) resources.load(name);
-        return bytes;
-    };
+    const auto readFile = [&](const QString &name) { return resourcesOrDefault(sk.Resources).loadIfThere(name); };
     if (ApplyGridHtmlKey(view->Grid, key, value, readFile)) {
     } else if (key == QLatin1String("center")) view->Center = TextToBool(value, false);
     else if (!view->SetFontKey(key, value))

@@ -37,11 +37,7 @@ namespace {
 QString where(const QString &file, const QString &section) { return QStringLiteral("%1 [%2]").arg(file, section); }
 
 // A named file of the manual; a missing one is told (on standard error).
-std::optional<QByteArray> readManualFile(const QString &name) {
-    std::optional<QByteArray> bytes = FindPackData(name);
-    if (!bytes) uiServices().showMessage(MissingFileMessage(name));
-    return bytes;
-}
+std::optional<QByteArray> readManualFile(const QString &name) { return defaultArchive().loadIfThere(name); }
 
 struct Keys {
     const StructureFile &file;
