@@ -25,6 +25,9 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 const char *kPrintDescription =
@@ -97,6 +100,23 @@ protected:
         QApplication::sendEvent(box, &release);
     }
     QString pdfName() const { return dir.path() + QStringLiteral("preview.pdf"); }
+
+    // Runs the job on the preview once it runs modally (its layout lets
+    // events through before), then closes it. Watches while the timer lives.
+    static std::unique_ptr<QTimer> whenPreviewRuns(std::function<void(TfrmPreviewForm &)> job) {
+        auto watch = std::make_unique<QTimer>();
+        watch->setInterval(10);
+        QTimer *timer = watch.get();
+        QObject::connect(timer, &QTimer::timeout, [timer, job] {
+            auto *shown = qobject_cast<TfrmPreviewForm *>(QApplication::activeModalWidget());
+            if (!shown) return;
+            timer->stop();
+            job(*shown);
+            shown->close();
+        });
+        watch->start();
+        return watch;
+    }
 };
 
 TEST_F(PreviewWindow, ThePrintPathNeedsAPrinterAndRunsThePreviewModally) {
@@ -107,18 +127,10 @@ TEST_F(PreviewWindow, ThePrintPathNeedsAPrinterAndRunsThePreviewModally) {
     system.printer = QStringLiteral("office");
     QString caption;
     int pages = -1;
-    // The layout lets events through before the window runs: wait for it.
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *shown = qobject_cast<TfrmPreviewForm *>(QApplication::activeModalWidget());
-        if (!shown) return;
-        watch.stop();
-        caption = shown->windowTitle();
-        pages = shown->pageCount();
-        shown->close();
+    const auto watch = whenPreviewRuns([&](TfrmPreviewForm &shown) {
+        caption = shown.windowTitle();
+        pages = shown.pageCount();
     });
-    watch.start();
     PreviewHtml(form.get(), *view->Viewer);
     EXPECT_EQ(caption, QStringLiteral("Предварительный просмотр"));
     EXPECT_EQ(pages, view->Viewer->NumPrinterPages(SystemPrinter()));
@@ -144,23 +156,15 @@ TEST_F(PreviewWindow, APictureFileIsPreviewedAloneOnAHiddenViewThatGoesAfterward
     bool hiddenView = false;
     QImage sheet(816, 1056, QImage::Format_RGB32);
     sheet.fill(Qt::white);
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *shown = qobject_cast<TfrmPreviewForm *>(QApplication::activeModalWidget());
-        if (!shown) return;
-        watch.stop();
-        pages = shown->pageCount();
+    const auto watch = whenPreviewRuns([&](TfrmPreviewForm &shown) {
+        pages = shown.pageCount();
         const QList<TSkHtml *> now = form->findChildren<TSkHtml *>();
         hiddenView = now.size() == before + 1 && std::any_of(now.begin(), now.end(), [](TSkHtml *v) {
                          return v->isHidden();
                      });
         QPainter painter(&sheet);
-        shown->paintPage(painter, 0, sheet.size());
-        painter.end();
-        shown->close();
+        shown.paintPage(painter, 0, sheet.size());
     });
-    watch.start();
     PreviewPictureFile(form.get(), QStringLiteral("pics\\wide.png"));
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(hiddenView);
